@@ -1584,6 +1584,9 @@ SET TERM ; ^
     start(w)
     w.menu("mmNastroje", "mmStatistiky")
     w.wait_active("TfmStatistiky", 20)
+    # The opening computes the figures as long work: a click while its progress shows is meant
+    # for a window that the progress covers, and is dropped.
+    w.wait(lambda: statistics_distance(w) and not w.window(PROGRESS), 30, "the statistics' figures")
 
 
 def statistics_date_keys(w):
