@@ -98,21 +98,17 @@ bool received()
 
 void whenReceivedElsewhere(std::function<void(int)> heard)
 {
-    static std::function<void(int)>* current = nullptr;
-    if (g_elsewhere[0] >= 0) {
-        *current = std::move(heard);
+    if (g_elsewhere[0] >= 0)
         return;
-    }
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_elsewhere) != 0)
         return;
-    // Never freed: the thread reads until the process ends.
-    current = new std::function<void(int)>(std::move(heard));
-    std::thread([] {
+    // The thread reads until the process ends.
+    std::thread([heard = std::move(heard)] {
         for (;;) {
             char byte = 0;
             const ssize_t got = ::read(g_elsewhere[1], &byte, 1);
             if (got == 1)
-                (*current)(static_cast<unsigned char>(byte));
+                heard(static_cast<unsigned char>(byte));
             else if (got == 0 || errno != EINTR)
                 return;
         }

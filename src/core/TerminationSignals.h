@@ -25,8 +25,8 @@ bool handling(int signal);
 // it holds at once, also while the window thread is held up (a statement that waits for a server).
 bool received();
 // Runs `heard` with the signal's number on a thread of its own as soon as a signal comes, whatever
-// the window thread does: for what must not wait for it (the bound of the program's end). A second
-// call replaces the function. `heard` must not touch the windows.
+// the window thread does: for what must not wait for it (the bound of the program's end). Once per
+// process; a second call is ignored. `heard` must not touch the windows.
 void whenReceivedElsewhere(std::function<void(int)> heard);
 // For tests that end several programs in one process: no signal has come.
 void resetForTesting();

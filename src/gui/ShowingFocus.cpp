@@ -47,9 +47,9 @@ void forgetFieldsFocusedWhileResting()
     Q_UNUSED(watching);
 }
 
-} // namespace
-
-QWidget* FirstInTabOrder(QWidget* window)
+// The first control of the window's tab order that Tab would stop at: shown (or to be shown with
+// the window), enabled and taking the focus by Tab; nullptr without one.
+QWidget* firstInTabOrder(QWidget* window)
 {
     // As Tab walks the chain: a control whose focus goes to a proxy counts by the proxy's policy,
     // and the part of a compound control that hands its focus up to the control is no stop.
@@ -66,12 +66,14 @@ QWidget* FirstInTabOrder(QWidget* window)
     return nullptr;
 }
 
+} // namespace
+
 ShowingFocus::ShowingFocus(QDialog* dialog) : m_dialog(dialog)
 {
     restingDialogs().removeAll(dialog);
     if (dialog->focusWidget())
         return; // chosen for this showing
-    if (QWidget* first = FirstInTabOrder(dialog))
+    if (QWidget* first = firstInTabOrder(dialog))
         first->setFocus(Qt::TabFocusReason);
 }
 

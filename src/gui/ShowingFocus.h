@@ -24,7 +24,3 @@ public:
 private:
     QPointer<QDialog> m_dialog;
 };
-
-// The first control of the window's tab order that Tab would stop at: shown (or to be shown with
-// the window), enabled and taking the focus by Tab; nullptr without one.
-QWidget* FirstInTabOrder(QWidget* window);

@@ -27,6 +27,16 @@ QAction* AddStatMenuItem(QMenu* menu, const char* name, bool checkable)
     return a;
 }
 
+void OnStatMenuChoice(QAction* item, QObject* context, const std::function<void()>& settle,
+                      std::function<void()> reaction)
+{
+    QObject::connect(item, &QAction::triggered, context, [settle, reaction = std::move(reaction)] {
+        if (settle)
+            settle();
+        reaction();
+    });
+}
+
 StatChartMenu::StatChartMenu(QWidget* window, QChartView* charts, QChartView* vehicles, QChartView* drivers,
                              std::function<void()> settle)
     : QObject(window), m_window(window), m_settle(std::move(settle))
@@ -41,13 +51,9 @@ StatChartMenu::StatChartMenu(QWidget* window, QChartView* charts, QChartView* ve
     buildMenu();
 }
 
-template <typename F> void StatChartMenu::onChoice(QAction* item, F reaction)
+void StatChartMenu::onChoice(QAction* item, std::function<void()> reaction)
 {
-    connect(item, &QAction::triggered, this, [this, reaction] {
-        if (m_settle)
-            m_settle();
-        reaction();
-    });
+    OnStatMenuChoice(item, this, m_settle, std::move(reaction));
 }
 
 StatChart* StatChartMenu::chartOf(int page) const

@@ -17,6 +17,10 @@ class StatChart;
 
 // A named item of one of the statistics window's pop-up menus, its caption set later.
 QAction* AddStatMenuItem(QMenu* menu, const char* name, bool checkable = false);
+// Connects a choice of `item` to `reaction` (for `context`'s life), `settle` first when given: the
+// window's figures follow the dates as they show when the item is chosen.
+void OnStatMenuChoice(QAction* item, QObject* context, const std::function<void()>& settle,
+                      std::function<void()> reaction);
 
 // The charts of the pages Charts, Vehicle comparison and Driver comparison, and the chart menu
 // (PopupMenu2): chart type, 3D, legend, save as, copy to the clipboard and the marks. The menu acts
@@ -55,7 +59,7 @@ private:
     void UlozitJako1Click();
 
     // Connects an item of the menu: the charts are settled first.
-    template <typename F> void onChoice(QAction* item, F reaction);
+    void onChoice(QAction* item, std::function<void()> reaction);
 
     QWidget* m_window;
     std::function<void()> m_settle;

@@ -78,11 +78,7 @@ StatExportMenus::StatExportMenus(QWidget* window, StatExportSource source)
         {pmTiskStatistiky, &StatExportMenus::pmTiskStatistikyClick},
         {pmTiskStrucnaZprava, &StatExportMenus::pmTiskStrucnaZpravaClick}};
     for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, handler = handler] {
-            if (m_source.settle)
-                m_source.settle();
-            (this->*handler)();
-        });
+        OnStatMenuChoice(item, this, m_source.settle, [this, handler = handler] { (this->*handler)(); });
 }
 
 int StatExportMenus::page() const

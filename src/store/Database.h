@@ -158,12 +158,6 @@ public:
     // for every such attachment before it closes, so that nothing of the program holds the database
     // file once that has closed (a backup, a restore, maintenance, a replacement of the file or the
     // program's end follows).
-    class ClosingAfterHandOver;
-    // The program ends: its own connection no longer waits for attachments still closing (a
-    // worker whose statement the engine still undoes); the engine or the server rolls back what
-    // they hold when the process ends.
-    static void stopWaitingForClosingAttachments();
-
     class ClosingAfterHandOver
     {
     public:
@@ -172,6 +166,10 @@ public:
         ClosingAfterHandOver(const ClosingAfterHandOver&) = delete;
         ClosingAfterHandOver& operator=(const ClosingAfterHandOver&) = delete;
     };
+    // The program ends: its own connection no longer waits for attachments still closing (a
+    // worker whose statement the engine still undoes); the engine or the server rolls back what
+    // they hold when the process ends.
+    static void stopWaitingForClosingAttachments();
 
     // An attachment kept open on a thread of its own between pieces of work (long work's worker
     // keeps one, so that every work does not attach anew and prepare its statements on a cold
