@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 // The window system's events before Qt delivers them: the one place that sees a key meant for a
 // window that a modal window blocks, which Qt drops without a QEvent.
@@ -72,6 +75,27 @@ bool isHeldKind(const WindowSystem::WindowSystemEvent& event)
     default:
         return false;
     }
+}
+
+// The program's window that has the X server's keyboard focus, if the program runs on X and one
+// of its shown windows has it.
+QWindow* windowWithXFocus()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return nullptr;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply)
+        return nullptr;
+    const xcb_window_t focus = reply->focus;
+    free(reply);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(), [focus](QWindow* window) {
+        return window->handle() && window->isVisible() && window->winId() == focus;
+    });
+    return found != windows.end() ? *found : nullptr;
 }
 
 std::unique_ptr<WindowSystem::InputEvent> copyOf(const WindowSystem::WindowSystemEvent& event)
@@ -163,6 +187,8 @@ public:
 
     bool sendEvent(WindowSystem::WindowSystemEvent* event) override
     {
+        if (event->type == WindowSystem::ActivatedWindow)
+            keepActiveWindow(static_cast<WindowSystem::ActivatedWindowEvent&>(*event));
         // What is handed over goes to Qt directly (the base's sendEvent), never through here again.
         if (isHeldKind(*event) && holds(static_cast<const WindowSystem::InputEvent&>(*event))) {
             m_events.push_back(copyOf(*event));
@@ -200,6 +226,19 @@ private:
     }
 
     ~Rule() override { s_instance = nullptr; }
+
+    // Qt counts no window as active when the window it last saw activated went and no focus
+    // event followed soon after. A window that closes right after it opened, before the window
+    // manager gave it the keyboard (a dialog that a key typed ahead closes), leaves the keyboard
+    // where it was, on the window below, and no focus event comes: that window stays the active
+    // one.
+    static void keepActiveWindow(WindowSystem::ActivatedWindowEvent& event)
+    {
+        if (event.activated)
+            return;
+        if (QWindow* focused = windowWithXFocus(); focused && !blocked(focused))
+            event.activated = focused;
+    }
 
     bool workHolds() const { return !m_works.empty() && m_works.back()->holdsInput(); }
 

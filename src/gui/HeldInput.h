@@ -26,6 +26,9 @@
 //   the box is answered (the box's own input goes on meanwhile). Should a handed-over event open a
 //   window, the rest waits for that window to be active and goes there.
 // - Input given on a window that a modal window covered already is dropped, as it always is.
+// - The window that has the keyboard stays the active one: a window that closes before the window
+//   manager gave it the keyboard leaves it on the window below, which Qt would otherwise count as
+//   inactive (no focus event comes for it).
 //
 // The window system's events are seen before Qt hands them to its windows, so that keys meant for
 // a window that is opening are not lost to the window below. Window thread only.
