@@ -2124,13 +2124,14 @@ def statistics_export_quick_click(w):
                   "the day section of the From date")
     export = w.data / "export"
     written = set(export.iterdir()) if export.exists() else set()
-    w.key("Up")
     button = w.place("TfmStatistiky", "btExport")
     press = (button[0] + button[2] // 2, button[1] + button[3] // 2)
     choice = (button[0] + item[0] + item[2] // 2, button[1] + item[1] + item[3] // 2)
-    w.note(f"Export pressed at {press}, TXT clicked at {choice} 0.1 s later")
-    w.xdotool("mousemove", *press, "mousedown", 1, "sleep", "0.03", "mouseup", 1, "sleep", "0.07",
-              "mousemove", *choice, "click", 1)
+    w.note(f"Up, then Export pressed at {press}, TXT clicked at {choice} 0.1 s later")
+    # In one go, so that the press comes well before the new date settles however busy the
+    # machine is (should its figures be computed first, their progress would take the press).
+    w.xdotool("key", "--clearmodifiers", "Up", "mousemove", *press, "mousedown", 1, "sleep", "0.03", "mouseup", 1,
+              "sleep", "0.07", "mousemove", *choice, "click", 1)
     w.last_click = None
 
     def text_file():
