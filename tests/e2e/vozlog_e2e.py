@@ -1809,6 +1809,12 @@ def statistics_keys_typed_ahead(w, delay):
     expect_presses(w, serial, "Up", "TfmStatistiky", 3, f"F3 Up Up Up at {delay} ms")
     if presses_in(w, serial, "Up", "fmMain"):
         raise Failure(f"typed ahead F3 Up Up Up at {delay} ms: an Up reached the main list")
+    # Three days later the period holds none of the refuellings, all on its first day: once the
+    # new date settles, a warning says so.
+    w.wait_active("TfmWarn", 20)
+    w.key("Escape")
+    w.wait_window_gone("TfmWarn")
+    statistics_settled(w)
     w.key("Escape")
     w.wait_window_gone("TfmStatistiky")
     w.wait_active("fmMain")
@@ -2099,6 +2105,22 @@ def statistics_distance(w):
         if row and row[0].startswith(label):
             return row[1]
     return None
+
+
+def statistics_settled(w, quiet=1.5):
+    """Until no progress of the statistics has shown for `quiet` seconds on end: a changed date
+    settles 0.3 s after its key and computes the figures anew, and an Esc given while their
+    progress shows stops that work instead of closing the window."""
+    since = [None]
+
+    def settled():
+        if w.window(PROGRESS):
+            since[0] = None
+            return False
+        since[0] = since[0] or time.monotonic()
+        return time.monotonic() - since[0] >= quiet
+
+    w.wait(settled, 30, "the statistics' figures to settle")
 
 
 def statistics_export_quick_click(w):
