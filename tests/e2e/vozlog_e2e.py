@@ -2206,8 +2206,10 @@ SCENARIOS = [
     ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
     ("type_ahead_editors", type_ahead_editors, 150),
     ("type_ahead_long_work", type_ahead_long_work, 120),
-    ("sigterm_during_conversion", sigterm_during_conversion, 90),
-    ("cancel_conversion", cancel_conversion, 90),
+    # Their limits include the making of their 200,000 refuellings (one of them waits for the
+    # other's), which takes a minute on a busy machine.
+    ("sigterm_during_conversion", sigterm_during_conversion, 180),
+    ("cancel_conversion", cancel_conversion, 180),
     ("statistics_export_quick_click", statistics_export_quick_click, 90),
 ]
 
