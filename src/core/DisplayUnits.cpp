@@ -26,23 +26,21 @@ constexpr Unit kUnits[] = {
     {235.21458, 0.2641720524, 0.6213711922, "MPG (US)"},
 };
 
-// The decimal a double stands for, rounded half away from zero to `decimals` decimals, and to
-// `precision` significant digits where that is coarser and the whole part has no more digits
-// than that (a larger whole part is never cut: 121218951.23 stays whole). 0 means no limit of
-// significant digits.
+// The decimal a double stands for, rounded half away from zero to `decimals` decimals. Every
+// digit the user reads is kept: no figure is cut to a number of significant digits.
 //
 // The decimal is the value's 15 significant digits: every decimal of up to 15 digits (a NUMERIC
 // or DECIMAL column's value comes as the nearest double) reads back exactly, 37.275 included,
 // whose double lies a little below it; and the binary noise of adding or scaling such values
 // (37.27499999999999 for a sum that is 37.275) is gone. A computed value that is really below
 // the half way at 15 digits (37.274999999) stays below it.
-double roundDecimal(double value, int decimals, int precision)
+double roundDecimal(double value, int decimals)
 {
     if (value == 0 || !std::isfinite(value))
         return value;
     decimals = std::max(decimals, 0);
-    // A whole number of at most `precision` digits (a distance in km, a count) is its own
-    // rounding; the list formats one on every row, and the text round trip costs far more.
+    // A whole number (a distance in km, a count) is its own rounding; the list formats one on
+    // every row, and the text round trip costs far more.
     static const auto powers = [] {
         std::array<double, 16> p{};
         for (size_t i = 0; i < p.size(); ++i)
@@ -56,9 +54,7 @@ double roundDecimal(double value, int decimals, int precision)
     const std::string& mantissa = decimal.digits;
     // value = 0.<mantissa> x 10^whole
     int whole = decimal.exponent;
-    int keep = whole + decimals;
-    if (precision > 0 && whole <= precision)
-        keep = std::min(keep, precision);
+    const int keep = whole + decimals;
     if (keep >= int(mantissa.size()))
         return value;
     if (keep < 0)
@@ -150,12 +146,12 @@ QString ConsumptionUnitLabel()
     return displayUnits().consumptionLabel;
 }
 
-QString FormatNumber(double value, int precision, int decimals)
+QString FormatNumber(double value, int decimals)
 {
     decimals = std::max(decimals, 0);
     // The nearest double of a decimal with at most `decimals` decimals: its fixed text with that
     // many decimals is that decimal.
-    const double rounded = roundDecimal(value, decimals, precision);
+    const double rounded = roundDecimal(value, decimals);
     if (QString text = plainFixed(rounded, decimals); !text.isNull())
         return text;
     return QLocale().toString(rounded, 'f', decimals);
@@ -178,7 +174,7 @@ QString localeFixed(double rounded, int decimals, const QLocale& locale)
 QString FormatFixed(double value, int decimals)
 {
     decimals = std::max(decimals, 0);
-    const double rounded = roundDecimal(value, decimals, 0);
+    const double rounded = roundDecimal(value, decimals);
     if (QString text = plainFixed(rounded, decimals); !text.isNull())
         return text;
     return localeFixed(rounded, decimals, QLocale());
@@ -189,7 +185,7 @@ QString FormatFixed(double value, int decimals, const QLocale& locale)
     if (locale == QLocale())
         return FormatFixed(value, decimals);
     decimals = std::max(decimals, 0);
-    return localeFixed(roundDecimal(value, decimals, 0), decimals, locale);
+    return localeFixed(roundDecimal(value, decimals), decimals, locale);
 }
 
 double ConvertDistance(double kilometres)
@@ -244,12 +240,12 @@ double ShownPricePerVolume(double pricePerLitre, int decimals)
 
 QString FormatDistance(double kilometres)
 {
-    return FormatNumber(ConvertDistance(kilometres), 8, DistanceDecimals());
+    return FormatNumber(ConvertDistance(kilometres), DistanceDecimals());
 }
 
 QString FormatVolume(double litres)
 {
-    return FormatNumber(ConvertVolume(litres), 8, kVolumeDecimals);
+    return FormatNumber(ConvertVolume(litres), kVolumeDecimals);
 }
 
 QString FormatConsumption(double litresPer100km)
@@ -261,7 +257,7 @@ QString FormatConsumption(double litresPer100km)
 
 QString FormatPricePerVolume(double pricePerLitre, int decimals)
 {
-    return FormatNumber(ShownPricePerVolume(pricePerLitre, decimals), 8, decimals);
+    return FormatNumber(ShownPricePerVolume(pricePerLitre, decimals), decimals);
 }
 
 double DistanceFromShown(double shownDistance)
@@ -287,7 +283,7 @@ double ConsumptionFromShown(double shownConsumption)
 
 double RoundDecimals(double value, int decimals)
 {
-    return roundDecimal(value, decimals, 0);
+    return roundDecimal(value, decimals);
 }
 
 QString FormatGeneral(double value, const QLocale& locale)

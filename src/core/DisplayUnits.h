@@ -48,8 +48,8 @@ double ShownVolume(double litres);
 // DesMistaCenaL), as the price per unit is shown and typed.
 double ShownPricePerVolume(double pricePerLitre, int decimals);
 
-// Number format: rounded to 8 significant digits, the default locale's thousands and decimal
-// separators, 0 decimals in kilometres and 2 in miles.
+// Number format: the default locale's thousands and decimal separators, 0 decimals in kilometres
+// and 2 in miles.
 QString FormatDistance(double kilometres);
 // Number format with 2 decimals, in litres or gallons.
 QString FormatVolume(double litres);
@@ -78,10 +78,10 @@ double ConsumptionFromShown(double shownConsumption);
 // x rounded to `decimals` decimals as above.
 double RoundDecimals(double value, int decimals);
 
-// The number format: rounded to `precision` significant digits (when the whole part has no more
-// digits than that; a larger whole part is written in full) and to `decimals` decimals, with the
-// default locale's thousands and decimal separators and exactly `decimals` decimals.
-QString FormatNumber(double value, int precision, int decimals);
+// The number format: rounded to `decimals` decimals as above, with the default locale's thousands
+// and decimal separators and exactly `decimals` decimals. Every digit of the whole part is
+// written, however large (1,234,567.89 stays 1,234,567.89): money keeps its cents at any size.
+QString FormatNumber(double value, int decimals);
 
 // Fixed format: rounded to `decimals` decimals, exactly that many, the decimal separator of
 // `locale` (the default locale unless given), no thousands separators.

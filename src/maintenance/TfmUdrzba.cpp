@@ -326,8 +326,7 @@ void TfmUdrzba::fillRows(const QList<ListRow>& rows, bool plainOdometer)
             break;
         case Category::Opravy:
             item = m_list->makeRow(
-                {DateFormat::FormatShortDate(row.date), row.description, FormatNumber(row.price, 15, 2)},
-                row.id);
+                {DateFormat::FormatShortDate(row.date), row.description, FormatNumber(row.price, 2)}, row.id);
             SortableList::setSortValue(item, 0, row.date);
             SortableList::setSortValue(item, 2, row.price);
             break;

@@ -15,8 +15,8 @@ class QIODevice;
 // field of a line too.
 //
 // The number forms of the list exports' columns come from core/DisplayUnits.h: the general form
-// and whole numbers without grouping are FormatGeneral, grouped numbers with n decimals and 8
-// significant digits FormatNumber(value, 8, n).
+// and whole numbers without grouping are FormatGeneral, grouped numbers with n decimals
+// FormatNumber(value, n).
 class CsvWriter
 {
 public:

@@ -70,7 +70,7 @@ QString formatValue(const QVariant& value, const ReportFormat& format)
         case ReportFormat::Kind::Plain:
             return isWhole(value) ? value.toString() : FormatGeneral(number);
         case ReportFormat::Kind::Number:
-            return FormatNumber(number, 15, format.decimals);
+            return FormatNumber(number, format.decimals);
         case ReportFormat::Kind::General:
             return FormatGeneral(number);
         case ReportFormat::Kind::Whole:

@@ -518,16 +518,16 @@ StatusTexts MainListStatus(const MainListData& data, MainListMode check, double 
         break;
     case MainListMode::Normal:
     case MainListMode::Filtered:
-        texts.summary =
-            other("AverCons") + QStringLiteral(": ") + FormatConsumption(quickConsumption) +
-            QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +
-            FormatVolume(data.litresTotal) + QLatin1Char(' ') + volumeUnit + QStringLiteral(" | ") +
-            other("AverPrice") + QLatin1Char('/') + volumeUnit + QStringLiteral(": ") +
-            FormatPricePerVolume(data.averagePricePerLitre, Settings::DesMistaCenaL.read()) +
-            QLatin1Char(' ') + currency + QStringLiteral(" | ") + other("Distance") + QStringLiteral(": ") +
-            FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') + Settings::Delka.read() +
-            QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
-            FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;
+        texts.summary = other("AverCons") + QStringLiteral(": ") + FormatConsumption(quickConsumption) +
+                        QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +
+                        FormatVolume(data.litresTotal) + QLatin1Char(' ') + volumeUnit +
+                        QStringLiteral(" | ") + other("AverPrice") + QLatin1Char('/') + volumeUnit +
+                        QStringLiteral(": ") +
+                        FormatPricePerVolume(data.averagePricePerLitre, Settings::DesMistaCenaL.read()) +
+                        QLatin1Char(' ') + currency + QStringLiteral(" | ") + other("Distance") +
+                        QStringLiteral(": ") + FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') +
+                        Settings::Delka.read() + QStringLiteral(" | ") + other("Total") +
+                        QStringLiteral(": ") + FormatNumber(data.priceTotal, 2) + QLatin1Char(' ') + currency;
         texts.points = points;
         texts.count = CountText(data.count, QStringLiteral("1_item"));
         break;

@@ -75,13 +75,13 @@ QString MainListWidestValue(int column)
 {
     switch (column) {
     case MainListModel::Odometer:
-        return FormatNumber(9999999, 10, 0);
+        return FormatNumber(9999999, 0);
     case MainListModel::Volume:
         return FormatGeneral(ShownVolume(999.99));
     case MainListModel::PricePerVolume:
         return FormatPricePerVolume(99.999, Settings::DesMistaCenaL.read());
     case MainListModel::Price:
-        return FormatNumber(99999.99, 8, 2);
+        return FormatNumber(99999.99, 2);
     case MainListModel::Consumption:
         return FormatConsumption(99.99);
     case MainListModel::Distance:

@@ -121,7 +121,7 @@ StatusTexts FilteredListStatus(const FilteredList& list)
                     QStringLiteral(" | ") + other("Distance") + QStringLiteral(": ") +
                     FormatDistance(double(list.distanceTotal)) + QLatin1Char(' ') + Settings::Delka.read() +
                     QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
-                    FormatNumber(list.priceTotal, 8, 2) + QLatin1Char(' ') + Settings::CurrencySymbol();
+                    FormatNumber(list.priceTotal, 2) + QLatin1Char(' ') + Settings::CurrencySymbol();
     texts.count = CountText(qsizetype(list.rows.size()), QStringLiteral("1_Item"));
     return texts;
 }

@@ -116,7 +116,7 @@ QString MainListModel::cellText(const TTankovani& row, int column) const
 {
     switch (column) {
     case Odometer:
-        return FormatNumber(row.Tachometr, 10, 0);
+        return FormatNumber(row.Tachometr, 0);
     case Date:
         return DateFormat::FormatShortDate(row.Datum);
     case Volume:
@@ -124,7 +124,7 @@ QString MainListModel::cellText(const TTankovani& row, int column) const
     case PricePerVolume:
         return FormatPricePerVolume(row.CenaZaL, m_priceDecimals);
     case Price:
-        return FormatNumber(row.Cena, 8, 2);
+        return FormatNumber(row.Cena, 2);
     case Consumption:
         return row.PrumernaSpotreba;
     case Distance:

@@ -37,7 +37,7 @@ QStringList ListExportFields(const TTankovani& row)
             FormatGeneral(ShownVolume(row.CerpanoL)),
             FormatPricePerVolume(row.CenaZaL, Settings::DesMistaCenaL.read()),
             FormatGeneral(row.Cena),
-            row.PrumernaSpotrebaNo ? FormatNumber(*row.PrumernaSpotrebaNo, 8, 2) : QString(),
+            row.PrumernaSpotrebaNo ? FormatNumber(*row.PrumernaSpotrebaNo, 2) : QString(),
             FormatGeneral(ShownDistance(row.VzdalenostNo)),
             row.Poznamka,
             row.Ridic};

@@ -75,11 +75,11 @@ OverallStats BuildOverallStats(Database& db, const OverallStatsRequest& request,
         out.rows.push_back(SeparatorRow());
         out.rows.push_back(
             {RowKind::Value, Dlg("dlgStatExpendituresAllVehicles"),
-             FormatNumber(Scalar(db, QStringLiteral("SELECT SUM(cena) FROM vydaje")).toDouble(), 8, 2),
+             FormatNumber(Scalar(db, QStringLiteral("SELECT SUM(cena) FROM vydaje")).toDouble(), 2),
              currency});
         out.rows.push_back(
             {RowKind::Value, Dlg("dlgStatIncomesAllVehicles"),
-             FormatNumber(Scalar(db, QStringLiteral("SELECT SUM(cena) FROM prijmy")).toDouble(), 8, 2),
+             FormatNumber(Scalar(db, QStringLiteral("SELECT SUM(cena) FROM prijmy")).toDouble(), 2),
              currency});
         out.rows.push_back({RowKind::Value, Dlg("dlgStatTotalDistanceAllVehicles"),
                             FormatDistance(totalDistance), Settings::Delka.read()});

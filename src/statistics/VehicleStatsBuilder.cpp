@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include <QLocale>
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
+#include "core/FieldText.h"
 #include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -28,12 +28,12 @@ const QString kNone = QStringLiteral("-");
 
 QString Money(double value)
 {
-    return FormatNumber(value, 8, 2);
+    return FormatNumber(value, 2);
 }
 
 QString Count(double value)
 {
-    return FormatNumber(value, 15, 0);
+    return FormatNumber(value, 0);
 }
 
 // Two decimals, no thousands separators.
@@ -741,15 +741,15 @@ bool ManufacturerConsumption(const QString& text, QString& shown)
 {
     const QStringList parts = text.split(QLatin1Char('/'));
     double numbers[3] = {0, 0, 0};
-    const QLocale locale;
     for (int i = 0; i < 3 && i < parts.size(); ++i) {
         const QString part = parts[i].trimmed();
         if (part.isEmpty())
             continue;
-        bool ok = false;
-        numbers[i] = locale.toDouble(part, &ok);
-        if (!ok)
+        // Stored as typed under whatever locale ran then: "6.5/5.0" and "6,5/5,0" alike.
+        const std::optional<double> number = ReadStoredNumber(part);
+        if (!number)
             return false;
+        numbers[i] = *number;
     }
     shown = numbers[0] > 0 ? FormatConsumption(numbers[0]) : QString();
     for (int i = 1; i < 3; ++i)

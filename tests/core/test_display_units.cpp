@@ -70,8 +70,11 @@ private slots:
         QTest::newRow("miles with thousands") << "en_US" << 1 << "distance" << 100000.0 << "62,137.12";
         QTest::newRow("nine digits in full") << "en_US" << 0 << "distance" << 123456789.0 << "123,456,789";
         QTest::newRow("8 digits still fixed") << "en_US" << 0 << "distance" << 99999999.0 << "99,999,999";
-        QTest::newRow("rounded to 8 digits first")
+        QTest::newRow("miles keep their decimals above a million")
             << "en_US" << 1 << "distance" << 16093440.0 << "10,000,000.00";
+        QTest::newRow("miles, eight whole digits")
+            << "en_US" << 1 << "distance" << 20000000.0 << "12,427,423.84";
+        QTest::newRow("litres above a million") << "en_US" << 0 << "volume" << 1234567.89 << "1,234,567.89";
         // Volume: number format, 2 decimals.
         QTest::newRow("litres point") << "en_US" << 0 << "volume" << 45.678 << "45.68";
         QTest::newRow("litres comma") << "cs_CZ" << 0 << "volume" << 1500.0 << "1" + nbsp + "500,00";
@@ -113,14 +116,14 @@ private slots:
         QFETCH(QString, locale);
         for (const QString& before : {QStringLiteral("en_US"), locale}) {
             QLocale::setDefault(QLocale(before)); // the symbols the last figures saw
-            FormatNumber(1.5, 8, 2);
+            FormatNumber(1.5, 2);
         }
         QLocale::setDefault(QLocale(locale));
         const QLocale shown(locale);
         for (const double value : {0.0, 0.004, 0.005, 0.015, 1.005, 6.5, 42.125, 99.995, 999.994, 999.996,
                                    -0.5, -12.34, -999.4, 1234.5}) {
             for (const int decimals : {0, 2, 3}) {
-                QCOMPARE(FormatNumber(value, 8, decimals),
+                QCOMPARE(FormatNumber(value, decimals),
                          shown.toString(RoundDecimals(value, decimals), 'f', decimals));
             }
             QLocale plain = shown;
@@ -139,7 +142,7 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("expected");
-        const QString number = QStringLiteral("number"); // FormatNumber with precision 8
+        const QString number = QStringLiteral("number"); // FormatNumber
         const QString fixed = QStringLiteral("fixed");
         const QString general = QStringLiteral("general");
         QTest::newRow("10^8") << number << "en_US" << 1e8 << 2 << "100,000,000.00";
@@ -153,8 +156,21 @@ private slots:
         QTest::newRow("10^12") << number << "en_US" << 999999999999.99 << 2 << "999,999,999,999.99";
         QTest::newRow("10^12 whole") << number << "en_US" << 1e12 << 0 << "1,000,000,000,000";
         QTest::newRow("negative 1.2e8") << number << "en_US" << -121218951.23 << 2 << "-121,218,951.23";
-        QTest::newRow("8 significant digits below 10^8")
-            << number << "en_US" << 12345678.91 << 2 << "12,345,679.00";
+        // Money keeps its cents at any size: no digit a user reads is cut to a number of
+        // significant digits.
+        QTest::newRow("below a million") << number << "en_US" << 999999.99 << 2 << "999,999.99";
+        QTest::newRow("a million") << number << "en_US" << 1004199.99 << 2 << "1,004,199.99";
+        QTest::newRow("a million, last cent odd") << number << "en_US" << 1234567.89 << 2 << "1,234,567.89";
+        QTest::newRow("ten million") << number << "en_US" << 12345678.91 << 2 << "12,345,678.91";
+        QTest::newRow("ten million Czech")
+            << number << "cs_CZ" << 94004553.6 << 2 << "94" + nbsp + "004" + nbsp + "553,60";
+        QTest::newRow("a hundred million") << number << "en_US" << 123456789.12 << 2 << "123,456,789.12";
+        QTest::newRow("negative million") << number << "en_US" << -1004199.99 << 2 << "-1,004,199.99";
+        QTest::newRow("negative ten million Czech")
+            << number << "cs_CZ" << -12345678.91 << 2 << "-12" + nbsp + "345" + nbsp + "678,91";
+        QTest::newRow("sum above a million")
+            << number << "en_US" << 1004199.99 + 93000353.61 << 2 << "94,004,553.60";
+        QTest::newRow("price of three decimals") << number << "en_US" << 1234567.891 << 3 << "1,234,567.891";
         QTest::newRow("37.275 up") << number << "en_US" << 37.275 << 2 << "37.28";
         QTest::newRow("37.275 up Czech") << number << "cs_CZ" << 37.275 << 2 << "37,28";
         QTest::newRow("34.315 up") << number << "en_US" << 34.315 << 2 << "34.32";
@@ -184,7 +200,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QLocale::setDefault(QLocale(locale));
-        const QString got = kind == QLatin1String("number")  ? FormatNumber(value, 8, decimals)
+        const QString got = kind == QLatin1String("number")  ? FormatNumber(value, decimals)
                             : kind == QLatin1String("fixed") ? FormatFixed(value, decimals)
                                                              : FormatGeneral(value);
         QTEST(got, "expected");

@@ -2,7 +2,9 @@
 
 #include "FakeMainWindow.h"
 #include "StatsFixtures.h"
+#include "core/WholeFileSave.h"
 #include "statistics/OverallStatsBuilder.h"
+#include "statistics/StatExports.h"
 
 using namespace Statistics;
 using StatsFixture::ValueOf;
@@ -54,6 +56,8 @@ private slots:
     void cleanupTestCase();
 
     void blocksAndSummary();
+    void moneyKeepsItsCents_data();
+    void moneyKeepsItsCents();
     void vehicleWithoutRefuellingsIsPassedOver();
     void noVehicleWithRefuellings();
     void programValuesStayTheCurrentVehicles();
@@ -111,6 +115,98 @@ void TestOverallStats::blocksAndSummary()
                           Dlg("dlgStatFidelityPts") + QStringLiteral(": Club|12")}));
     // The fidelity points close the summary only, not a vehicle's block.
     QCOMPARE(texts.filter(Dlg("dlgStatFidelityPts")).size(), 1);
+}
+
+void TestOverallStats::moneyKeepsItsCents_data()
+{
+    // The amounts booked in the range (a column holds up to 21,474,836.47, so a larger sum is
+    // several amounts), and the figures: other, all and all with the vehicle price of 150,000,000
+    // expenditures, incomes, the three balances, then the overall sums of all vehicles. The fuel
+    // costs 2,400.00.
+    QTest::addColumn<QList<double>>("expenditures");
+    QTest::addColumn<QList<double>>("incomes");
+    QTest::addColumn<QStringList>("figures");
+    const QList<double> twenty(4, 20000000.0);
+    QTest::newRow("below a million") << QList<double>{999999.99} << QList<double>{999999.99}
+                                     << QStringList{"999,999.99", "1,002,399.99", "151,002,399.99",
+                                                    "999,999.99", "0.00",         "997,599.99",
+                                                    "-2,400.00",  "999,999.99",   "999,999.99"};
+    QTest::newRow("a million") << QList<double>{1004199.99} << QList<double>{}
+                               << QStringList{"1,004,199.99",  "1,006,599.99",  "151,006,599.99",
+                                              "0.00",          "-1,004,199.99", "-2,400.00",
+                                              "-1,006,599.99", "1,004,199.99",  "0.00"};
+    // All expenditures and the same with the vehicle price differ by the price to the cent.
+    QTest::newRow("the page adds up")
+        << twenty + QList<double>{14002153.60} << QList<double>{}
+        << QStringList{"94,002,153.60", "94,004,553.60",  "244,004,553.60", "0.00", "-94,002,153.60",
+                       "-2,400.00",     "-94,004,553.60", "94,002,153.60",  "0.00"};
+    QTest::newRow("ten million") << QList<double>{12345678.91} << QList<double>{12345678.91}
+                                 << QStringList{"12,345,678.91", "12,348,078.91", "162,348,078.91",
+                                                "12,345,678.91", "0.00",          "12,343,278.91",
+                                                "-2,400.00",     "12,345,678.91", "12,345,678.91"};
+    QTest::newRow("a hundred million")
+        << twenty + twenty.mid(0, 2) + QList<double>{3456789.12}
+        << twenty + twenty.mid(0, 2) + QList<double>{3456789.12}
+        << QStringList{"123,456,789.12", "123,459,189.12", "273,459,189.12", "123,456,789.12", "0.00",
+                       "123,454,389.12", "-2,400.00",      "123,456,789.12", "123,456,789.12"};
+    QTest::newRow("negatives") << QList<double>{-1004199.99} << QList<double>{-12345678.91}
+                               << QStringList{"-1,004,199.99",  "-1,001,799.99",  "148,998,200.01",
+                                              "-12,345,678.91", "-11,341,478.92", "-12,348,078.91",
+                                              "-11,343,878.92", "-1,004,199.99",  "-12,345,678.91"};
+}
+
+// Money is shown with its exact cents at any size, in the list and in the files written from it.
+void TestOverallStats::moneyKeepsItsCents()
+{
+    QFETCH(QList<double>, expenditures);
+    QFETCH(QList<double>, incomes);
+    QFETCH(QStringList, figures);
+    const int car = Fixture::AddVehicle(QStringLiteral("Dear"), 50, 6);
+    Exec(Database::main(), QStringLiteral("UPDATE auta SET cena=150000000 WHERE id=?"), {car});
+    TwoRefuellings(car, 1000);
+    for (const double amount : expenditures)
+        StatsFixture::AddExpenditure(car, amount, QDate(2023, 3, 10));
+    for (const double amount : incomes)
+        StatsFixture::AddIncome(car, amount, QDate(2023, 3, 10));
+
+    const OverallStats stats = BuildOverall(QDate(2023, 3, 1), QDate(2023, 3, 31));
+    QVERIFY(stats.complete);
+    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatFuelExpenditures")), QStringLiteral("2,400.00"));
+    const char* keys[] = {"dlgStatOtherExpenditures",
+                          "dlgStatAllExpenditures",
+                          "dlgStatAllExpendituresInclVehiclePrice",
+                          "dlgStatIncomes",
+                          "dlgStatBalanceNoFuel",
+                          "dlgStatBalanceOnlyFuel",
+                          "dlgStatBalanceInclFuel",
+                          "dlgStatExpendituresAllVehicles",
+                          "dlgStatIncomesAllVehicles"};
+    QStringList shown;
+    for (const char* key : keys)
+        shown << ValueOf(stats.rows, Dlg(key));
+    QCOMPARE(shown, figures);
+
+    // The TXT export, read back from its file: each figure as the list shows it.
+    StatExportContent content;
+    content.list = StatList::Overall;
+    content.rows = stats.rows;
+    content.vehicle = QStringLiteral("Dear [AB123]");
+    content.from = QDate(2023, 3, 1);
+    content.to = QDate(2023, 3, 31);
+    content.now = QDateTime(kToday, QTime(12, 0));
+    const QString path = m_world.env().dataFolder() + QStringLiteral("money.txt");
+    SaveFileWhole(path, StatTextBytes(content));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        const QString caption = Dlg(keys[i]) + QLatin1Char(':');
+        const QStringList found = lines.filter(QRegularExpression(
+            QLatin1Char('^') + QRegularExpression::escape(caption) + QStringLiteral("\\s")));
+        QVERIFY2(!found.isEmpty(), keys[i]);
+        QVERIFY2(found.first().contains(QLatin1Char(' ') + figures.at(i) + QStringLiteral(" CZK")),
+                 qPrintable(found.first()));
+    }
 }
 
 void TestOverallStats::vehicleWithoutRefuellingsIsPassedOver()

@@ -317,7 +317,7 @@ void TestVehicleStats::fuelFilter()
     QVERIFY(Find(filtered.rows, Dlg("dlgStatDistanceReserve")));
     for (const char* key : {"dlgStatFuelExpenditures", "dlgStatOtherExpenditures"})
         QCOMPARE(ValueOf(filtered.rows, Dlg(key)), ValueOf(all.rows, Dlg(key)));
-    QCOMPARE(ValueOf(filtered.rows, Dlg("dlgStatOtherExpenditures")), QStringLiteral("1,234,567.90"));
+    QCOMPARE(ValueOf(filtered.rows, Dlg("dlgStatOtherExpenditures")), QStringLiteral("1,234,567.89"));
 
     // Another fuel: no refuelling of it in the range.
     Fixture::AddName(QStringLiteral("nazvy_paliv"), QStringLiteral("Other"));
