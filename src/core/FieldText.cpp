@@ -151,6 +151,13 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign, const
     return value;
 }
 
+std::optional<double> ReadStoredNumber(const QString& text)
+{
+    // The C locale's own separator is ".", which the rule takes anyway: "," and "." are the two
+    // separators whatever locale wrote the text.
+    return ReadTypedNumber(text, TypedSign::Allowed, QLocale::c());
+}
+
 std::optional<int> ReadTypedWholeNumber(const QString& text, TypedSign sign, const QLocale& locale)
 {
     const std::optional<TypedNumber> number = ParseTypedNumber(text, sign, locale);

@@ -77,6 +77,11 @@ std::optional<TypedNumber> ParseTypedNumber(const QString& text, TypedSign sign 
 std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign = TypedSign::Allowed,
                                       const QLocale& locale = QLocale());
 
+// A number the program stored as the user typed it (a vehicle's manufacturer's consumption):
+// read by the rule above (a sign allowed) without regard to the locale running now, so a text
+// stored under one locale reads the same under any other ("6.5" and "6,5" are both 6.5).
+std::optional<double> ReadStoredNumber(const QString& text);
+
 // A typed whole number, the one reader of every field that holds one (an odometer, a count, a
 // year, a port), under the rule above without a decimal separator:
 // - Blanks (any white space) before and after the digits are ignored, none inside ("1 234").

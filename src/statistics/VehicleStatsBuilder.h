@@ -70,7 +70,8 @@ private:
 std::vector<StatRow> FidelityRows(Database& db);
 
 // The manufacturer's consumption "a/b/c" in display units ("5.5/7.2/" gives "5.50/7.20"); false
-// when a part is not a number of the locale.
+// when a part is not a number. The text is read as it was stored, the same under every locale:
+// "." or "," as the decimal separator.
 bool ManufacturerConsumption(const QString& text, QString& shown);
 
 } // namespace Statistics

@@ -71,6 +71,8 @@ private slots:
     void manufacturerConsumption_data();
     void manufacturerConsumption();
     void wrongManufacturerConsumptionIsReported();
+    void manufacturerConsumptionReadUnderAnotherLocale_data();
+    void manufacturerConsumptionReadUnderAnotherLocale();
     void fidelityPoints();
     void odometerReplacement_data();
     void odometerReplacement();
@@ -257,6 +259,54 @@ void TestVehicleStats::wrongManufacturerConsumptionIsReported()
          {QStringLiteral("5.5/7.2/"), car});
     QCOMPARE(ValueOf(BuildYear(car).rows, Dlg("dlgStatVehicleManufacturerConsumption")),
              QStringLiteral("5.50/7.20"));
+}
+
+void TestVehicleStats::manufacturerConsumptionReadUnderAnotherLocale_data()
+{
+    // The text as the vehicle window stored it, typed under one locale; the locale the statistics
+    // run under; what they show (empty: the error).
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed in English, read in Czech") << "6.5/5.0/5.6"
+                                                     << "cs_CZ"
+                                                     << "6,50/5,00/5,60";
+    QTest::newRow("typed in Czech, read in English") << "6,5/5,0/5,6"
+                                                     << "en_US"
+                                                     << "6.50/5.00/5.60";
+    QTest::newRow("typed in Czech, read in Czech") << "6,5/5,0/"
+                                                   << "cs_CZ"
+                                                   << "6,50/5,00";
+    QTest::newRow("one number with a comma, read in English") << "12,25"
+                                                              << "en_US"
+                                                              << "12.25";
+    QTest::newRow("two separators are no number") << "6.5.1/5"
+                                                  << "cs_CZ"
+                                                  << "";
+    QTest::newRow("a group separator is no number") << "1,006.5"
+                                                    << "en_US"
+                                                    << "";
+}
+
+// Stored text reads the same under every locale: the statistics under the locale of the day.
+void TestVehicleStats::manufacturerConsumptionReadUnderAnotherLocale()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, reading);
+    QFETCH(QString, shown);
+    const int car = ThreeRefuellings();
+    Exec(Database::main(), QStringLiteral("UPDATE auta SET spotreba=? WHERE id=?"), {stored, car});
+    QLocale::setDefault(QLocale(reading));
+    const VehicleStats stats = BuildYear(car);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(stats.outcome, VehicleStats::Outcome::Done);
+    if (shown.isEmpty()) {
+        QCOMPARE(stats.notices, (std::vector<Notice>{{Notice::Error, Dlg("WrongManufacturerConsumption")}}));
+        QVERIFY(!Find(stats.rows, Dlg("dlgStatVehicleManufacturerConsumption")));
+    } else {
+        QVERIFY(stats.notices.empty());
+        QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVehicleManufacturerConsumption")), shown);
+    }
 }
 
 void TestVehicleStats::fidelityPoints()
