@@ -35,7 +35,8 @@ const RefuellingReportColumn kReportColumns[] = {
     {"sloupecTachometr", "tachometr", 24, 22, Qt::AlignRight, kPlainValue},
     // Wide enough for the total of 99,999,999.99 in bold.
     {"sloupecCena", "cena", 47, 28, Qt::AlignRight, kTwoDecimalsValue},
-    {"sloupecCerpano", "cerpano", 76, 22, Qt::AlignRight, kPlainValue},
+    // Two decimals on every line, as under the column's sum: 40 l reads 40.00 beside 44.38.
+    {"sloupecCerpano", "cerpano", 76, 22, Qt::AlignRight, kTwoDecimalsValue},
     {"sloupecCena/l", "cena/l", 99, 21, Qt::AlignRight, kPlainValue},
     {"sloupecSpotreba", "spotreba", 122, 27, Qt::AlignRight, kTwoDecimalsValue},
     {"sloupecUjeto", "ujeto", 151, 21, Qt::AlignRight, kPlainValue},

@@ -70,6 +70,10 @@ const std::vector<const char*>& DriverComparisonKeys()
 namespace
 {
 
+// Time spent is a number of days: three decimals keep the minutes' share of a day in sight
+// (an hour is 0.042).
+constexpr int kDayDecimals = 3;
+
 // "Text (unit)", or the text alone without a unit.
 QString WithUnit(const char* key, const QString& unit)
 {
@@ -263,12 +267,15 @@ private:
             break;
         case 1:
             out.leftTitle = WithUnit("dlgStatDistance", Settings::Delka.read());
+            out.decimals = DistanceDecimals();
             break;
         case 2:
             out.leftTitle = WithUnit("dlgStatPrice", Settings::CurrencySymbol() + QLatin1Char('/') + volume);
+            out.decimals = Settings::DesMistaCenaL.read();
             break;
         default:
             out.leftTitle = WithUnit("dlgStatFuelVolume", volume);
+            out.decimals = kVolumeDecimals;
             break;
         }
         // Each row takes its distance and consumption from the previous row of the range: the
@@ -372,6 +379,7 @@ private:
         switch (r.index) {
         case 15:
             out.counts = true;
+            out.decimals = 0;
             out.leftTitle = Dlg("dlgStatRefuelingNo");
             sql = QStringLiteral("SELECT COUNT(tankovani.id), jmeno, prijmeni FROM tankovani JOIN ridici ON "
                                  "ridici.id=tankovani.rid WHERE aid=? AND datum >= ? AND datum <= ?");
@@ -379,15 +387,18 @@ private:
             break;
         case 16:
             out.counts = true;
+            out.decimals = 0;
             out.leftTitle = Dlg("dlgStatTripsNo");
             sql = QStringLiteral("SELECT COUNT(jizdy.id), jmeno, prijmeni") + trips;
             break;
         case 17:
             out.leftTitle = WithUnit("dlgStatDistance", Settings::Delka.read());
+            out.decimals = DistanceDecimals();
             sql = QStringLiteral("SELECT SUM(tachometr_cil-tachometr_start), jmeno, prijmeni") + trips;
             break;
         default:
             out.leftTitle = Dlg("dlgStatTimePeriodSpent");
+            out.decimals = kDayDecimals;
             sql = QStringLiteral("SELECT SUM(datum_prijezdu-datum_odjezdu), jmeno, prijmeni") + trips;
             break;
         }
@@ -462,10 +473,13 @@ public:
         case 1:
             out.leftTitle = m_index == 0 ? WithUnit("dlgStatConsumption", ConsumptionUnitLabel())
                                          : WithUnit("dlgStatDistance", Settings::Delka.read());
+            if (m_index == 1)
+                out.decimals = DistanceDecimals();
             distances();
             break;
         case 2:
             out.leftTitle = WithUnit("dlgStatFuelVolume", Settings::Objem.read());
+            out.decimals = kVolumeDecimals;
             bars(Ordered(VehicleSums(QStringLiteral("litru"), QStringLiteral("tankovani"))), range,
                  [](double v) { return ConvertVolume(v); });
             break;
@@ -665,6 +679,7 @@ ChartData ChartDataBuilder::driverComparison(int index, const QDate& from, const
     out.marksEnabled = true;
     out.bottomTitle = Dlg(driverId ? "dlgStatVehicle" : "dlgStatDriver");
     out.counts = index == 0 || index == 1;
+    out.decimals = out.counts ? 0 : index == 2 ? DistanceDecimals() : kDayDecimals;
     Guarded(out, [&] {
         // A trip counts when both its departure date and its arrival date lie in the range.
         const QString trips =

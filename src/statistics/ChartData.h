@@ -40,6 +40,9 @@ struct ChartData {
     bool hideLegend = false;   // category and driver charts hide it; no build shows it
     bool marksEnabled = false; // the marks submenu (Popisy1) applies to the chart
     bool counts = false;       // the values are numbers of things: the axis steps are whole
+    // The decimals every value mark of the chart is written with: one number for all its points,
+    // so a round amount reads 1,275.00 beside 1,553.49.
+    int decimals = 2;
     std::vector<ChartPoint> points;
     std::vector<Notice> notices; // shown after the chart is drawn
 };

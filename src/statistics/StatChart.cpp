@@ -30,6 +30,7 @@
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QValueAxis>
 
+#include "core/DisplayUnits.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
@@ -47,19 +48,8 @@ namespace
 // margins of its text item, with a few pixels to spare between neighbours.
 constexpr qreal kLabelRoom = 16;
 
-// A number as the marks write it: thousands separators, at most three decimals.
-QString MarkNumber(double value, int decimals)
-{
-    QString text = QLocale().toString(value, 'f', decimals);
-    const QChar point = QLocale().decimalPoint().at(0);
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(1);
-    }
-    return text;
-}
+// The decimals of a percentage mark.
+constexpr int kPercentDecimals = 2;
 
 // A label in lines no wider than width, broken between words; none when a word is wider.
 QStringList WrapLabel(const QString& label, const QFontMetricsF& metrics, qreal width)
@@ -499,6 +489,7 @@ void StatChart::draw(const ChartData& data)
     m_line->setName(data.title);
     m_leftTitle = data.leftTitle;
     m_counts = data.counts;
+    m_decimals = data.decimals;
     m_tallest = high;
     m_deepest = low;
 
@@ -636,9 +627,10 @@ QStringList StatChart::markParts(int point) const
     double total = 0;
     for (const ChartPoint& each : m_points)
         total += std::abs(each.value);
-    const QString percent =
-        MarkNumber(total > 0 ? std::abs(p.value) * 100 / total : 0, 2) + QStringLiteral(" %");
-    const QString value = MarkNumber(p.value, 3);
+    // Every mark of a kind with the same decimals, the thousands separated as in the lists.
+    const QString percent = FormatNumber(total > 0 ? std::abs(p.value) * 100 / total : 0, kPercentDecimals) +
+                            QStringLiteral(" %");
+    const QString value = FormatNumber(p.value, m_decimals);
     switch (marks.style) {
     case MarksStyle::Label:
         return {p.label};

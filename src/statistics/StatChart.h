@@ -135,6 +135,7 @@ private:
     mutable double m_markShare = -1;
     mutable QSizeF m_markPlot;
     bool m_counts = false;
+    int m_decimals = 2; // of the value marks
     QString m_leftTitle;
     // The category labels' colour, as the chart's theme gives it.
     QBrush m_labelsBrush;

@@ -453,8 +453,8 @@ void TestRefuellingExportCommands::unmeasuredConsumptionStaysEmpty()
         // Date, odometer, price, volume, price per litre, then the consumption when there is one
         // and the distance.
         const QString text = PdfTools::text(path);
-        const QRegularExpression line(
-            QStringLiteral(R"(\d+/2021 +[\d,]+ +[\d,]+\.\d\d +\d+ +\d+\.\d\d +(?:(\d+\.\d\d) +)?[\d,]+\s)"));
+        const QRegularExpression line(QStringLiteral(
+            R"(\d+/2021 +[\d,]+ +[\d,]+\.\d\d +\d+\.\d\d +\d+\.\d\d +(?:(\d+\.\d\d) +)?[\d,]+\s)"));
         for (auto it = line.globalMatch(text); it.hasNext();)
             consumptions << it.next().captured(1);
         // The footer: the sums of price, volume and distance, and the average of the two

@@ -259,8 +259,9 @@ void TestRefuellingReport::builtInReportOnePage()
                           "Date", "Odometer", "Price", "Vol. (l)", "Price/l", "Consumption", "Dist. (km)",
                           "Driver", "Note",
                           // the lines; empty texts print nothing
-                          "3/1/2021", "10,000", "1,395.00", "45", "31.00", "0", "Jan Novak", "Full tank",
-                          "3/10/2021", "10,600", "1,239.00", "42", "29.50", "7.00", "600", "Say \"hi\"; ok",
+                          // the volumes with two decimals each, as their sum
+                          "3/1/2021", "10,000", "1,395.00", "45.00", "31.00", "0", "Jan Novak", "Full tank",
+                          "3/10/2021", "10,600", "1,239.00", "42.00", "29.50", "7.00", "600", "Say \"hi\"; ok",
                           "4/20/2021", "11,200", "37,345.68", "30.25", "1,234.57", "5.04", "600", "Eva Mala",
                           // the summary: the average leaves out the line without consumption
                           "3 records / 6.50 l/100 km", "39,979.68", "117.25", "6.02", "1,200",

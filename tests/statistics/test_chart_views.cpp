@@ -187,6 +187,8 @@ private slots:
     void svgContents();
     void clipboard();
     void pieOfLosses();
+    void marksOfOneChartShareTheirDecimals_data();
+    void marksOfOneChartShareTheirDecimals();
     void print();
     void printFollowsThePage_data();
     void printFollowsThePage();
@@ -533,10 +535,10 @@ void TestChartViews::svgContents()
     const std::pair<QAction*, QStringList> styles[] = {
         {chartMenu().Nazev1, {"3/2021", "4/2021"}},
         {chartMenu().Procenta1, {"66.57 %", "33.43 %"}},
-        {chartMenu().Hodnota1, {"2,230", "1,120"}},
+        {chartMenu().Hodnota1, {"2,230.00", "1,120.00"}},
         {chartMenu().NazevProcenta1, {"3/2021 66.57 %"}},
-        {chartMenu().NazevHodnota1, {"3/2021 2,230", "4/2021 1,120"}},
-        {chartMenu().Legenda2, {"2,230 3/2021"}}};
+        {chartMenu().NazevHodnota1, {"3/2021 2,230.00", "4/2021 1,120.00"}},
+        {chartMenu().Legenda2, {"2,230.00 3/2021"}}};
     chartMenu().Zobrazit1->trigger();
     for (const auto& [action, expected] : styles) {
         action->trigger();
@@ -633,11 +635,47 @@ void TestChartViews::pieOfLosses()
     QCOMPARE(slices.size(), 2);
     QCOMPARE(slices[0]->value(), 10.0);
     QCOMPARE(slices[1]->value(), 30.0);
-    QCOMPARE(chart.markText(0), QStringLiteral("25 %"));
-    QCOMPARE(chart.markText(1), QStringLiteral("75 %"));
+    QCOMPARE(chart.markText(0), QStringLiteral("25.00 %"));
+    QCOMPARE(chart.markText(1), QStringLiteral("75.00 %"));
     QCOMPARE(slices[1]->percentage(), 0.75);
     chart.setMarksStyle(MarksStyle::Value);
-    QCOMPARE(chart.markText(1), QStringLiteral("-30"));
+    QCOMPARE(chart.markText(1), QStringLiteral("-30.00"));
+}
+
+void TestChartViews::marksOfOneChartShareTheirDecimals_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("amounts, one of them round")
+        << 2 << QList<double>{1275, 1553.49, 0.5} << QStringList{"1,275.00", "1,553.49", "0.50"};
+    QTest::newRow("amounts above a million")
+        << 2 << QList<double>{1004199.99, -12345678.91} << QStringList{"1,004,199.99", "-12,345,678.91"};
+    QTest::newRow("counts") << 0 << QList<double>{3, 12} << QStringList{"3", "12"};
+    QTest::newRow("days") << 3 << QList<double>{1.5, 1.0 / 24} << QStringList{"1.500", "0.042"};
+}
+
+// A chart's value marks all have the decimals its data gives, as a list's column has.
+void TestChartViews::marksOfOneChartShareTheirDecimals()
+{
+    QFETCH(int, decimals);
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, marks);
+    QChartView view;
+    StatChart chart(&view, QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("B"));
+    ChartData data;
+    data.outcome = ChartData::Outcome::Drawn;
+    data.kind = ChartKind::Bar;
+    data.marksEnabled = true;
+    data.decimals = decimals;
+    for (const double value : values)
+        data.points.push_back({QStringLiteral("x"), value});
+    chart.draw(data);
+    chart.setMarksStyle(MarksStyle::Value);
+    QStringList shown;
+    for (int i = 0; i < int(values.size()); ++i)
+        shown << chart.markText(i);
+    QCOMPARE(shown, marks);
 }
 
 void TestChartViews::printFollowsThePage_data()
