@@ -22,25 +22,33 @@ NumberRule NumberRule::decimal(int precision, int scale)
 
 bool FitsNumberRule(const QString& text, const NumberRule& rule)
 {
+    return CheckNumberRule(text, rule) == NumberFit::Fits;
+}
+
+NumberFit CheckNumberRule(const QString& text, const NumberRule& rule)
+{
     const QString number = text.trimmed();
     if (number.isEmpty())
-        return true;
+        return NumberFit::Fits;
     const QString separator = QLocale().decimalPoint();
     if (rule.decimals > 0 && number == separator)
-        return true; // a decimal separator typed first
+        return NumberFit::Fits; // a decimal separator typed first
     // Read as every typed number is, then held to what a field lets the user type: no sign, the
     // locale's own separator only and no more decimals than the rule has.
     const std::optional<TypedNumber> typed = ParseTypedNumber(number, TypedSign::Refused);
-    if (!typed || typed->fraction.size() > rule.decimals)
-        return false;
+    if (!typed)
+        return NumberFit::NotANumber;
     if (!typed->separator.isEmpty() && (rule.decimals == 0 || typed->separator != separator))
-        return false;
+        return NumberFit::NotANumber;
+    if (typed->fraction.size() > rule.decimals)
+        return NumberFit::TooManyDecimals;
     // Digits only, so the conversion reads them whole. The value lies on the grid of the rule's
     // last decimal, so half a step above the largest tells a larger value from rounding noise.
     const QString digits =
         QStringLiteral("0") + typed->whole + QLatin1Char('.') + typed->fraction + QLatin1Char('0');
     const double value = digits.toDouble();
-    return value <= rule.largest + 0.5 * std::pow(10.0, -rule.decimals);
+    return value <= rule.largest + 0.5 * std::pow(10.0, -rule.decimals) ? NumberFit::Fits
+                                                                        : NumberFit::TooLarge;
 }
 
 QString LargestNumberText(const NumberRule& rule)

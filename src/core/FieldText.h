@@ -23,6 +23,9 @@ struct NumberRule {
 // Whether a field under the rule may hold the text: a blank text, a number the rule takes, or
 // one being typed (a decimal separator with no digit after it yet, or on its own).
 bool FitsNumberRule(const QString& text, const NumberRule& rule);
+// Which part of the rule a text breaks, so that a refusal names it; Fits where FitsNumberRule holds.
+enum class NumberFit { Fits, NotANumber, TooManyDecimals, TooLarge };
+NumberFit CheckNumberRule(const QString& text, const NumberRule& rule);
 
 // The largest value of the rule as the field takes it: the locale's decimal separator, no
 // thousands separators ("99999.99", "2147483647").

@@ -6,6 +6,7 @@
 
 #include "core/TextAid.h"
 #include "finance/Categories.h"
+#include "output/CsvReader.h"
 #include "store/RowValues.h"
 
 namespace Finance
@@ -83,6 +84,7 @@ QString EntryProblemMessage(EntryProblem problem)
         return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerPointsTooLarge"));
     case EntryProblem::None:
     case EntryProblem::AmountMissing:
+    case EntryProblem::AmountDecimals: // only a text has decimals: AmountProblemMessage names it
         break;
     }
     return {};
@@ -93,12 +95,59 @@ EntryAmount ReadEntryAmount(const QString& text, const QLocale& locale)
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("0"))
         return {EntryProblem::AmountMissing, 0};
-    const std::optional<Cents> cents = ReadTypedAmount(t, locale);
+    QString digits; // the number with a point, as decimal text
+    if (const std::optional<TypedNumber> typed = ParseTypedNumber(t, TypedSign::Refused, locale)) {
+        digits = typed->decimalText();
+    } else if (t.front().isDigit()) {
+        // Grouped as the lists write it; no sign, which the locale's form would take.
+        const std::optional<QString> grouped = ReadLocaleDecimal(t, locale);
+        if (!grouped)
+            return {EntryProblem::AmountInvalid, 0};
+        digits = *grouped;
+    } else {
+        return {EntryProblem::AmountInvalid, 0};
+    }
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0 && digits.size() - point - 1 > kAmountDecimals)
+        return {EntryProblem::AmountDecimals, 0};
+    // Leading zeros say nothing; more whole digits than the column holds are too large, whatever
+    // their number.
+    QStringView whole = QStringView(digits).left(point < 0 ? digits.size() : point);
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    if (whole.size() > kAmountWholeDigits)
+        return {EntryProblem::AmountTooLarge, 0};
+    const std::optional<Cents> cents =
+        CentsFromDecimalText(whole.toString() + (point < 0 ? QString() : digits.mid(point)));
     if (!cents)
         return {EntryProblem::AmountInvalid, 0};
     if (*cents > kMaxAmount)
         return {EntryProblem::AmountTooLarge, 0};
     return {EntryProblem::None, *cents};
+}
+
+QString AmountProblemMessage(EntryProblem problem, const QString& written, const QLocale& locale)
+{
+    const QString amount = written.trimmed();
+    switch (problem) {
+    case EntryProblem::AmountInvalid:
+        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountNotNumber")),
+                            {amount, EditableAmount(123456, locale), FormatAmount(123456, locale)});
+    case EntryProblem::AmountDecimals:
+        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountDecimals")),
+                            {amount, kAmountDecimals});
+    case EntryProblem::AmountTooLarge:
+        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountOverLimit")),
+                            {amount, FormatAmount(kMaxAmount, locale)});
+    default:
+        break;
+    }
+    return {};
+}
+
+NumberRule AmountFieldRule()
+{
+    return NumberRule::decimal(kAmountWholeDigits + kAmountDecimals, kAmountDecimals);
 }
 
 EntryProblem CheckEntry(const LedgerKind& kind, const LedgerEntry& entry, const Recurrence& recurrence)

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+#include "core/FieldText.h"
 #include "finance/LedgerDelete.h"
 #include "finance/LedgerKind.h"
 #include "finance/Money.h"
@@ -25,6 +26,7 @@ enum class EntryProblem {
     None,
     AmountMissing,    // empty or exactly "0": the focus goes to the amount, nothing is said
     AmountInvalid,    // not an amount (a sign, letters, two separators)
+    AmountDecimals,   // more than two decimals
     AmountTooLarge,   // over 999999.99
     CategoryMissing,  // none chosen, or it no longer exists
     BadUntilDate,     // a series whose end is not after its first date
@@ -39,8 +41,20 @@ struct EntryAmount {
     EntryProblem problem = EntryProblem::None;
     Cents cents = 0;
 };
-// The amount field as typed: "0,00" is a valid zero amount, only "" and "0" are missing.
+// The one rule of a ledger amount as written, for the edit dialog's OK and for the CSV import
+// alike, so that every row an import stores is one the dialog saves unchanged:
+// - blanks around it are dropped; an empty text and exactly "0" are missing (the dialog's
+//   untouched field), "0,00" is a zero amount;
+// - a number under the rule of typed numbers (core/FieldText.h) without a sign: digits and at
+//   most one decimal separator, "," or "." in any locale; or the form the ledger's lists and
+//   exports write, the locale's thousands separators between groups of three ("1 234,50");
+// - at most two decimals: a third is refused, never cut or rounded;
+// - from 0 to 999999.99, what the amount column holds.
 EntryAmount ReadEntryAmount(const QString& text, const QLocale& locale = QLocale());
+// The message of an amount problem naming the amount as written; empty for None and AmountMissing.
+QString AmountProblemMessage(EntryProblem problem, const QString& written, const QLocale& locale = QLocale());
+// What the amount field lets the user type: two decimals, up to the largest amount.
+NumberRule AmountFieldRule();
 
 constexpr int kProgrammeLength = 20; // body.nazev
 constexpr int kDescriptionLength = 200;

@@ -42,18 +42,6 @@ QList<CsvField> LedgerImportFields()
     return list;
 }
 
-std::optional<Cents> ReadImportAmount(const QString& text, const QLocale& locale)
-{
-    const std::optional<QString> decimal = ReadLocaleDecimal(text, locale);
-    if (!decimal)
-        return std::nullopt;
-    // More whole digits than cents can hold: a number, but far beyond any column.
-    const std::optional<Cents> cents = CentsFromDecimalText(*decimal);
-    if (!cents)
-        return decimal->startsWith(QLatin1Char('-')) ? -kMaxAmount - 1 : kMaxAmount + 1;
-    return cents;
-}
-
 std::variant<ImportedEntry, QStringList> CheckImportRow(const QString& date, const QString& amount,
                                                         const QString& description, const QDate& today)
 {
@@ -70,17 +58,12 @@ std::variant<ImportedEntry, QStringList> CheckImportRow(const QString& date, con
         else if (entry.date > today)
             problems << dialogText("dlgICSVEntryFutureDate");
     }
-    if (amountText.isEmpty()) {
-        problems << dialogText("dlgICSVMissingTotalPrice");
-    } else if (const std::optional<Cents> cents = ReadImportAmount(amountText)) {
-        if (*cents > kMaxAmount || *cents < -kMaxAmount)
-            problems << DelphiFormat(
-                dialogText("dlgICSVAmountOutOfRange"),
-                QStringList{amountText, FormatAmount(-kMaxAmount), FormatAmount(kMaxAmount)});
-        entry.amount = *cents;
-    } else {
-        problems << CsvBadNumberMessage(ImportFieldCaption(ImportField::Amount), amountText);
-    }
+    const EntryAmount read = ReadEntryAmount(amountText);
+    if (read.problem == EntryProblem::AmountMissing)
+        problems << DelphiFormat(dialogText("dlgICSVMissingAmount"), {EditableAmount(0)});
+    else if (read.problem != EntryProblem::None)
+        problems << AmountProblemMessage(read.problem, amountText);
+    entry.amount = read.cents;
     if (description.size() > kDescriptionLength)
         problems << DelphiFormat(dialogText("dlgICSVDescriptionTooLong"), {kDescriptionLength});
     entry.description = description;

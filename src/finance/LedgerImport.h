@@ -23,11 +23,6 @@ enum class ImportField { Date, Description, Amount };
 QString ImportFieldCaption(ImportField field);
 QList<CsvField> LedgerImportFields();
 
-// An amount as the file writes it in the locale's number form, cut (not rounded) to whole cents
-// on its decimal digits: "10,999" is 10.99, "-12,349" is -12.34. None for anything that is not
-// such a number; a number of any size passes (the range is the rules' business).
-std::optional<Cents> ReadImportAmount(const QString& text, const QLocale& locale = QLocale());
-
 // A row that passed: the values it stores.
 struct ImportedEntry {
     QDate date;
@@ -36,8 +31,9 @@ struct ImportedEntry {
 };
 
 // The row of the file's cells, or every problem it has (messages without the row). The date is
-// read in the program's short form and may not lie after `today`; the amount may be negative or
-// zero and must fit the amount column; the description may be empty and fit its column.
+// read in the program's short form and may not lie after `today`; the amount follows the rule of
+// the edit dialog (ReadEntryAmount), so every row stored is one the dialog saves unchanged; the
+// description may be empty and fit its column.
 std::variant<ImportedEntry, QStringList> CheckImportRow(const QString& date, const QString& amount,
                                                         const QString& description, const QDate& today);
 
@@ -50,7 +46,7 @@ public:
 
     QList<CsvField> fields() const override;
     void prepare(Database& db) override;
-    bool checkRow(int row, const CsvRowValues& values, QVariantList* bound, QStringList* problems) override;
+    bool checkRow(int line, const CsvRowValues& values, QVariantList* bound, QStringList* problems) override;
     QString insertStatement() const override;
     // Throws CsvError "dlgICSVCantFindExpenditure" / "dlgICSVCantFindIncome" with the reason and
     // "dlgICSVImportWillBeTerminated" when the category is gone or cannot be read.

@@ -14,8 +14,10 @@ namespace Finance
 
 using Cents = qint64;
 
-// The largest amount a decimal(8,2) column holds.
+// The largest amount a decimal(8,2) column holds: six whole digits and two decimals.
 constexpr Cents kMaxAmount = 99999999;
+constexpr int kAmountWholeDigits = 6;
+constexpr int kAmountDecimals = 2;
 
 // A decimal number as the engine writes it ("12.5", "-0.29", "1234.00", "7"); none for any other
 // text. Digits beyond the second decimal are cut off.

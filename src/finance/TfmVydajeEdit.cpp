@@ -106,7 +106,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     dtpOpakovatDo->setDate(Today());
     cboBodyNazev->lineEdit()->setMaxLength(Finance::kProgrammeLength);
 
-    HoldNumber(ledCena, NumberRule::decimal(8, 2));
+    HoldNumber(ledCena, Finance::AmountFieldRule());
     HoldNumber(ledZivotnost, NumberRule::whole());
     HoldNumber(ledBody, NumberRule::whole());
     connect(moPopis, &QPlainTextEdit::textChanged, this, &TfmVydajeEdit::limitDescription);
@@ -336,7 +336,7 @@ bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
     const Finance::EntryAmount amount = Finance::ReadEntryAmount(ledCena->text());
     if (amount.problem != EntryProblem::None) {
         if (amount.problem != EntryProblem::AmountMissing)
-            ShowError(Finance::EntryProblemMessage(amount.problem));
+            ShowError(Finance::AmountProblemMessage(amount.problem, ledCena->text()));
         ledCena->setFocus();
         return false;
     }

@@ -84,10 +84,15 @@ private:
         constexpr int kShown = 40; // a long paste is named by its beginning
         const QString named = refused.size() > kShown ? refused.left(kShown) + QChar(0x2026) : refused;
         const QString separator = QLocale().decimalPoint();
-        ShowWarning(m_rule.decimals > 0 ? DelphiFormat(Preloz("Dialogs", "NumberFieldDecimal"),
-                                                       {named, LargestNumberText(m_rule), separator})
-                                        : DelphiFormat(Preloz("Dialogs", "NumberFieldWhole"),
-                                                       {named, LargestNumberText(m_rule)}));
+        // The part of the rule the text breaks: a third decimal is not a second separator.
+        if (CheckNumberRule(refused, m_rule) == NumberFit::TooManyDecimals)
+            ShowWarning(DelphiFormat(Preloz("Dialogs", "NumberFieldDecimals"), {named, m_rule.decimals}));
+        else if (m_rule.decimals > 0)
+            ShowWarning(DelphiFormat(Preloz("Dialogs", "NumberFieldDecimal"),
+                                     {named, LargestNumberText(m_rule), separator}));
+        else
+            ShowWarning(
+                DelphiFormat(Preloz("Dialogs", "NumberFieldWhole"), {named, LargestNumberText(m_rule)}));
         m_field->setFocus();
     }
 

@@ -110,3 +110,55 @@ inline int ChooseNewVehicle(WindowTestWorld& world, const QString& name)
     world.chooseVehicle(vehicle, name);
     return vehicle;
 }
+
+// The one rule of ledger amounts as a table that the import's tests and the edit dialog's tests
+// both read: the locale, the amount as written, and the outcome, the amount stored as decimal
+// text or the problem that refuses it ("missing", "not a number", "decimals", "too large").
+inline void AddAmountRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("outcome");
+    const auto row = [](const char* name, const char* locale, const QString& amount, const char* outcome) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << amount << QString::fromLatin1(outcome);
+    };
+    row("minus zero", "en_US", "-0", "not a number");
+    row("negative", "en_US", "-5", "not a number");
+    row("plus sign", "cs_CZ", "+5", "not a number");
+    row("letters", "en_US", "12a", "not a number");
+    row("a third decimal", "en_US", "12.345", "decimals");
+    row("a third decimal after a comma", "cs_CZ", "0,001", "decimals");
+    row("a comma group without decimals reads as decimals", "en_US", "1,234", "decimals");
+    row("grouped as the lists write it", "en_US", "1,234.56", "1234.56");
+    row("grouped with blanks", "cs_CZ", QStringLiteral("1\u00A0234,56"), "1234.56");
+    row("another locale's grouping", "cs_CZ", "1,234.56", "not a number");
+    row("a comma under en_US", "en_US", "1234,56", "1234.56");
+    row("a point under cs_CZ", "cs_CZ", "1234.56", "1234.56");
+    row("blanks around", "en_US", " 12.5 ", "12.50");
+    row("leading zeros", "en_US", "000000000000000000000012.50", "12.50");
+    row("the largest", "en_US", "999999.99", "999999.99");
+    row("a whole unit more", "en_US", "1000000", "too large");
+    row("grouped, too large", "en_US", "1,000,000.00", "too large");
+    row("huge", "en_US", "123456789012345678901234567890", "too large");
+    row("zero with decimals", "cs_CZ", "0,00", "0.00");
+    row("zero", "en_US", "0", "missing");
+    row("blank", "en_US", "   ", "missing");
+    row("empty", "en_US", "", "missing");
+}
+
+// The refusal of an amount of the table above as the user reads it (English), for outcomes other
+// than a stored amount and "missing".
+inline QString AmountRefusal(const QString& outcome, const QString& amount)
+{
+    const QString named = QStringLiteral("The amount \"") + amount.trimmed() + QStringLiteral("\" ");
+    if (outcome == QLatin1String("decimals"))
+        return named + QStringLiteral("has more than 2 decimals.");
+    if (outcome == QLatin1String("too large"))
+        return named + QStringLiteral("is larger than the largest amount, ") +
+               Finance::FormatAmount(Finance::kMaxAmount) + QLatin1Char('.');
+    return named +
+           QStringLiteral("is not a number: write it in digits without a sign, with at most one decimal "
+                          "separator, as ") +
+           Finance::EditableAmount(123456) + QStringLiteral(" or ") + Finance::FormatAmount(123456) +
+           QLatin1Char('.');
+}

@@ -27,9 +27,11 @@
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
 #include "core/AppContext.h"
+#include "core/DateFormat.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "finance/LedgerEntry.h"
+#include "finance/LedgerImport.h"
 #include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydajeEdit.h"
 #include "gui/MessageBoxes.h"
@@ -116,6 +118,9 @@ private slots:
     void textsStoredAsTyped();
     void amountWithEitherSeparator_data();
     void amountWithEitherSeparator();
+    void amountsFollowTheImportsRule_data() { AddAmountRows(); }
+    void amountsFollowTheImportsRule();
+    void amountWarningNamesTheRule();
     void changeMovesToTheCurrentVehicle();
     void failedSaveKeepsInput();
     void documentRemovedAndGone();
@@ -502,8 +507,7 @@ void TestLedgerEditor::refusedOkKeepsInput_data()
     QTest::addColumn<bool>("focusOnAmount");
     QTest::newRow("empty") << "" << QDate() << QString() << true;
     QTest::newRow("zero") << "0" << QDate() << QString() << true;
-    QTest::newRow("too large") << "1000000" << QDate() << EntryProblemMessage(EntryProblem::AmountTooLarge)
-                               << true;
+    QTest::newRow("too large") << "1000000" << QDate() << AmountRefusal("too large", "1000000") << true;
     QTest::newRow("end on the date") << "5" << QDate(2024, 5, 17)
                                      << EntryProblemMessage(EntryProblem::BadUntilDate) << false;
     QTest::newRow("end before") << "5" << QDate(2024, 5, 1) << EntryProblemMessage(EntryProblem::BadUntilDate)
@@ -757,6 +761,67 @@ void TestLedgerEditor::amountWithEitherSeparator()
     const QList<int> ids = allIds();
     QCOMPARE(ids.size(), 1);
     QCOMPARE(stored(ids.first()).amount, 1250);
+}
+
+// The dialog saves an amount exactly when the import stores it (test_ledger_import reads the same
+// table), with the same message for a refusal; and a row the import stored opens and saves
+// unchanged.
+void TestLedgerEditor::amountsFollowTheImportsRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, amount);
+    QFETCH(QString, outcome);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const std::optional<Cents> cents = CentsFromDecimalText(outcome);
+    const bool saved = runNew([&](TfmVydajeEdit& d) {
+        d.ledCena->setText(amount);
+        d.btOk->click();
+    });
+    // A text the field would not take, set by the program, is warned about only once the user
+    // changes it: let that moment pass with the text in place.
+    QCoreApplication::processEvents();
+    QCOMPARE(saved, cents.has_value());
+    QCOMPARE(m_open, !cents.has_value());
+    if (!cents) {
+        const bool missing = outcome == QLatin1String("missing");
+        QCOMPARE(errorsShown(), missing ? QStringList() : QStringList{AmountRefusal(outcome, amount)});
+        QCOMPARE(RowCount(LedgerOfRow().table), 0);
+        return;
+    }
+    QCOMPARE(errorsShown(), QStringList());
+    QCOMPARE(allIds().size(), 1);
+    QCOMPARE(stored(allIds().first()).amount, *cents);
+
+    // The same amount imported, then opened and saved as it is shown.
+    LedgerCsvRules rules(LedgerOfRow(), m_car, fuel, QDate(2024, 5, 17));
+    CsvTable table;
+    table.assignments = {int(ImportField::Date), int(ImportField::Amount)};
+    table.setRows({CsvRow{1, {DateFormat::FormatShortDate(QDate(2024, 5, 1)), amount}}});
+    const CsvImportResult imported = RunImport(Database::main(), table, rules, [] { return true; });
+    QCOMPARE(CsvProblemsText(imported.problems), QString());
+    const int id = allIds().first(); // dated before the row saved above
+    QVERIFY(runEdit(id, [](TfmVydajeEdit& d) { d.btOk->click(); }));
+    QCOMPARE(errorsShown(), QStringList());
+    QCOMPARE(stored(id).amount, *cents);
+}
+
+// A text the amount field refuses is refused for the rule it breaks.
+void TestLedgerEditor::amountWarningNamesTheRule()
+{
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const QString point = QLocale().decimalPoint();
+    runNew([&](TfmVydajeEdit& d) {
+        KeyClicks(d.ledCena, QStringLiteral("12") + point + QStringLiteral("345"));
+        QCOMPARE(d.ledCena->text(), QStringLiteral("12") + point + QStringLiteral("34"));
+        d.btStorno->click();
+    });
+    QTRY_COMPARE(
+        errorsShown(),
+        QStringList{QStringLiteral("\"12") + point +
+                    QStringLiteral("345\" cannot go into this field: it takes at most 2 decimals.")});
 }
 
 void TestLedgerEditor::changeMovesToTheCurrentVehicle()

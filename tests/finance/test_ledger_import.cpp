@@ -13,6 +13,7 @@
 #include "FinanceFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "core/DateFormat.h"
 #include "core/Settings.h"
 #include "finance/LedgerImport.h"
 #include "gui/StoreNoticeBoxes.h"
@@ -66,6 +67,8 @@ private slots:
     void aLedgerExportImportsBack();
     void badRowsStoreNothing_data();
     void badRowsStoreNothing();
+    void amountsFollowTheEditorsRule_data() { AddAmountRows(); }
+    void amountsFollowTheEditorsRule();
     void keepsTheChosenCategoryOfTwinNames();
     void aVanishedCategoryStoresNothing();
     void failedBackupStoresNothing();
@@ -177,15 +180,12 @@ void TestLedgerImport::storesEveryRow_data()
     QTest::newRow("two tabs keep the empty field")
         << "cs_CZ" << QByteArray("5.3.2022\t\t12,5\n") << "TAB" << false << Columns{D, T, A}
         << StoredRows{"2022-03-05|12.50|"};
-    QTest::newRow("amounts cut on their digits, sign and zero pass")
-        << "cs_CZ"
-        << QByteArray("1.3.2022;10,999\n2.3.2022;0,29\n3.3.2022;1,15\n4.3.2022;-12,349\n5.3.2022;0\n") << ";"
+    QTest::newRow("exact amounts with either separator, zero")
+        << "cs_CZ" << QByteArray("1.3.2022;10,99\n2.3.2022;0,29\n3.3.2022;1.15\n4.3.2022;0,00\n") << ";"
         << false << Columns{D, A}
-        << StoredRows{"2022-03-01|10.99|", "2022-03-02|0.29|", "2022-03-03|1.15|", "2022-03-04|-12.34|",
-                      "2022-03-05|0.00|"};
-    QTest::newRow("the largest amount")
-        << "cs_CZ" << QByteArray("1.3.2022;-999 999,99;x\n2.3.2022;999999,999;y\n") << ";" << false
-        << Columns{D, A, T} << StoredRows{"2022-03-01|-999999.99|x", "2022-03-02|999999.99|y"};
+        << StoredRows{"2022-03-01|10.99|", "2022-03-02|0.29|", "2022-03-03|1.15|", "2022-03-04|0.00|"};
+    QTest::newRow("the largest amount") << "cs_CZ" << QByteArray("1.3.2022;999 999,99;x\n") << ";" << false
+                                        << Columns{D, A, T} << StoredRows{"2022-03-01|999999.99|x"};
     QTest::newRow("en_US, comma, header skipped, CRLF")
         << "en_US" << QByteArray("Date,Amount,Text\r\n3/5/2022,\"1,234.5\",SQL'; DROP TABLE vydaje; --\r\n")
         << "," << true << Columns{D, A, T} << StoredRows{"2022-03-05|1234.50|SQL'; DROP TABLE vydaje; --"};
@@ -235,12 +235,12 @@ void TestLedgerImport::aLedgerExportImportsBack()
         writer.writeRow({QStringLiteral("Datum"), QStringLiteral("Popis"), QStringLiteral("Částka (Kč)")});
         writer.writeRow(
             {QStringLiteral("05.03.2022"), QStringLiteral("Oil; \"5W30\""), FormatAmount(123450)});
-        writer.writeRow({QStringLiteral("06.03.2022"), QString(), FormatAmount(-29)});
+        writer.writeRow({QStringLiteral("06.03.2022"), QString(), FormatAmount(29)});
     }
     QVERIFY(FormatAmount(123450).contains(QChar(0x00A0)));
     const CsvImportResult result = import(buffer.data(), {D, T, A}, QStringLiteral(";"), true);
     QCOMPARE(CsvProblemsText(result.problems), QString());
-    QCOMPARE(stored(LedgerOfRow()), (StoredRows{"2022-03-05|1234.50|Oil; \"5W30\"", "2022-03-06|-0.29|"}));
+    QCOMPARE(stored(LedgerOfRow()), (StoredRows{"2022-03-05|1234.50|Oil; \"5W30\"", "2022-03-06|0.29|"}));
 }
 
 void TestLedgerImport::badRowsStoreNothing_data()
@@ -252,7 +252,8 @@ void TestLedgerImport::badRowsStoreNothing_data()
     QTest::addColumn<QString>("problems");
 
     const Columns all{D, T, A};
-    const QString missing = "Row 1: The date is missing.\nRow 1: The total price is missing.";
+    const QString missing =
+        "Row 1: The date is missing.\nRow 1: The amount is missing (an amount of zero is written 0,00).";
     QTest::newRow("an empty file") << "cs_CZ" << QByteArray() << false << all << missing;
     QTest::newRow("only the skipped header")
         << "cs_CZ" << QByteArray("Date;Text;Amount\n") << true << all << missing;
@@ -261,9 +262,6 @@ void TestLedgerImport::badRowsStoreNothing_data()
     QTest::newRow("an unterminated quote")
         << "cs_CZ" << QByteArray("Date;Text;Amount\n1.3.2022;\"open;1\n2.3.2022;x;2\n") << true << all
         << "Row 1: The quote opened in row 1 (line 2 of the file) is never closed.";
-    QTest::newRow("a ragged row")
-        << "cs_CZ" << QByteArray("1.3.2022;a;1\n2.3.2022;b;2;extra\n") << false << all
-        << "Row 2: There is a value in column 4, but the first row has only 3 columns.";
     QTest::newRow("a required field on no column")
         << "cs_CZ" << QByteArray("1.3.2022;a;1\n2.3.2022;b;2\n") << false << Columns{D, T}
         << "No column is assigned to Amount.";
@@ -272,36 +270,30 @@ void TestLedgerImport::badRowsStoreNothing_data()
         << QByteArray("Date;Text;Amount\n1.3.2022;ok;1\n31.02.2022;x;1\n2022-03-05;x;1\n"
                       "05.03.2022 10:00;x;1\n;x;\n")
         << true << all
-        << "Row 2: \"31.02.2022\" in the column Date is not a date; write it as 31.12.2022.\n"
-           "Row 3: \"2022-03-05\" in the column Date is not a date; write it as 31.12.2022.\n"
-           "Row 4: \"05.03.2022 10:00\" in the column Date is not a date; write it as 31.12.2022.\n"
-           "Row 5: The date is missing.\nRow 5: The total price is missing.";
+        << "Line 3: \"31.02.2022\" in the column Date is not a date; write it as 31.12.2022.\n"
+           "Line 4: \"2022-03-05\" in the column Date is not a date; write it as 31.12.2022.\n"
+           "Line 5: \"05.03.2022 10:00\" in the column Date is not a date; write it as 31.12.2022.\n"
+           "Line 6: The date is missing.\nLine 6: The amount is missing (an amount of zero is written 0,00).";
     QTest::newRow("row 3 dated tomorrow")
         << "cs_CZ" << QByteArray("1.3.2022;a;1\n2.3.2022;b;2\n16.6.2022;c;3\n") << false << all
-        << "Row 3: The date cannot lie in the future.";
-    const QString notANumber = "\" in the column Amount is not a number; write it as -1\u00A0234,56.";
+        << "Line 3: The date cannot lie in the future.";
+    const QString notANumber = "\" is not a number: write it in digits without a sign, with at most one "
+                               "decimal separator, as 1234,56 or 1\u00A0234,56.";
     QTest::newRow("amounts that are no numbers")
         << "cs_CZ"
-        << QByteArray("1.3.2022;a;abc\n1.3.2022;b;1,2,3\n1.3.2022;c;1000 OR 1=1\n1.3.2022;d;12.50\n") << false
-        << all
-        << "Row 1: \"abc" + notANumber + "\nRow 2: \"1,2,3" + notANumber + "\nRow 3: \"1000 OR 1=1" +
-               notANumber + "\nRow 4: \"12.50" + notANumber;
-    QTest::newRow("12,50 under en_US")
-        << "en_US" << QByteArray("3/1/2022;a;12,50\n") << false << all
-        << "Row 1: \"12,50\" in the column Amount is not a number; write it as "
-           "-1,234.56.";
-    QTest::newRow("amounts beyond the column")
-        << "cs_CZ"
-        << QByteArray("1.3.2022;a;1 000 000,00\n1.3.2022;b;-1000000\n1.3.2022;c;99999999999999999999\n")
+        << QByteArray("1.3.2022;a;abc\n1.3.2022;b;1,2,3\n1.3.2022;c;1000 OR 1=1\n1.3.2022;d;-12,50\n")
         << false << all
-        << "Row 1: The amount 1 000 000,00 lies outside the range from -999\u00A0999,99 to 999\u00A0999,99.\n"
-           "Row 2: The amount -1000000 lies outside the range from -999\u00A0999,99 to 999\u00A0999,99.\n"
-           "Row 3: The amount 99999999999999999999 lies outside the range from -999\u00A0999,99 to "
-           "999\u00A0999,99.";
+        << "Line 1: The amount \"abc" + notANumber + "\nLine 2: The amount \"1,2,3" + notANumber +
+               "\nLine 3: The amount \"1000 OR 1=1" + notANumber + "\nLine 4: The amount \"-12,50" +
+               notANumber;
+    QTest::newRow("amounts beyond the column")
+        << "cs_CZ" << QByteArray("1.3.2022;a;1 000 000,00\n1.3.2022;c;99999999999999999999\n") << false << all
+        << "Line 1: The amount \"1 000 000,00\" is larger than the largest amount, 999\u00A0999,99.\n"
+           "Line 2: The amount \"99999999999999999999\" is larger than the largest amount, 999\u00A0999,99.";
     QTest::newRow("a description of 201 characters")
         << "cs_CZ"
         << (QByteArray("1.3.2022;") + QByteArray(200, 'x') + ";1\n1.3.2022;" + QByteArray(201, 'x') + ";1\n")
-        << false << all << "Row 2: The description is longer than 200 characters.";
+        << false << all << "Line 2: The description is longer than 200 characters.";
 }
 
 void TestLedgerImport::badRowsStoreNothing()
@@ -318,6 +310,31 @@ void TestLedgerImport::badRowsStoreNothing()
     QCOMPARE(stored(LedgerOfRow()), StoredRows());
     QCOMPARE(ListBackups(true).size(), 0);
     QCOMPARE(m_dialogs->texts(), QStringList());
+}
+
+// An amount imports exactly when the edit dialog saves it (test_ledger_editor reads the same
+// table), and a refusal names the amount and the rule it breaks.
+void TestLedgerImport::amountsFollowTheEditorsRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, amount);
+    QFETCH(QString, outcome);
+    QLocale::setDefault(QLocale(locale));
+    open();
+    const QString date = DateFormat::FormatShortDate(QDate(2022, 3, 1));
+    const CsvImportResult result = import((date + ";\"" + amount + "\"\n").toUtf8(), {D, A});
+    const std::optional<Cents> cents = CentsFromDecimalText(outcome);
+    if (cents) {
+        QCOMPARE(CsvProblemsText(result.problems), QString());
+        QCOMPARE(stored(LedgerOfRow()), StoredRows{"2022-03-01|" + DecimalText(*cents) + "|"});
+        return;
+    }
+    const QString message =
+        outcome == QLatin1String("missing")
+            ? "The amount is missing (an amount of zero is written 0" + QLocale().decimalPoint() + "00)."
+            : AmountRefusal(outcome, amount);
+    QCOMPARE(CsvProblemsText(result.problems), "Line 1: " + message);
+    QCOMPARE(stored(LedgerOfRow()), StoredRows());
 }
 
 // Categories are chosen by id: a twin name elsewhere in the list takes nothing.

@@ -508,7 +508,7 @@ void TestRefuellingWindow::typingFilters_data()
                                           << "1.23"
                                           << "4"
                                           << "1.23"
-                                          << "99999.99";
+                                          << "at most 2 decimals";
     QTest::newRow("price: too large") << "C"
                                       << "ledCena"
                                       << ""
