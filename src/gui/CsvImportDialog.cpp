@@ -226,23 +226,28 @@ void CsvImportDialog::btTestClick()
     const std::unique_ptr<CsvImportRules> rules = makeRules();
     std::optional<CsvTable> table;
     CsvProblems problems;
+    CsvProblems ignored;
     // Stopped, nothing was stored: the check only reads.
     if (!Acting::Run(
             QStringLiteral("CantObtainData"),
             [&] {
                 table = readWholeFile(*reading, 0.3);
                 if (table)
-                    problems = CheckAll(Database::main(), *table, *rules, LongOperation::rowSteps(0.3, 1));
+                    problems = CheckAll(Database::main(), *table, *rules, LongOperation::rowSteps(0.3, 1),
+                                        nullptr, &ignored);
             },
             Acting::AsLongWork{this, Preloz("Dialogs", "ReadingData")}))
         return;
     if (!table)
         return;
     m_model->setRows(table->rows);
-    if (problems.isEmpty())
+    if (!problems.isEmpty())
+        showProblems(problems);
+    else if (ignored.isEmpty())
         ShowInfo(Preloz("Dialogs", "dlgICSVCheckOK"));
     else
-        showProblems(problems);
+        ShowInfo(Preloz("Dialogs", "dlgICSVCheckOK") + QStringLiteral("\n\n") +
+                 CsvIgnoredText(ignored, false));
 }
 
 void CsvImportDialog::btImportClick()
@@ -275,6 +280,9 @@ void CsvImportDialog::btImportClick()
     m_model->setRows(table->rows);
     switch (result.outcome) {
     case CsvImportResult::Outcome::Imported:
+        // Told once the work is done, so no progress covers it.
+        if (!result.ignored.isEmpty())
+            ShowInfo(CsvIgnoredText(result.ignored, true));
         accept();
         break;
     case CsvImportResult::Outcome::BackupFailed:

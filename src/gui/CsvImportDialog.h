@@ -22,7 +22,9 @@ class QTableView;
 // cboOddelovac (both kept between showings, each change reloading the preview), the preview grid
 // SG1 whose columns the pop-up menu PopupMenu1 assigns to the fields (Neprevzit1 clears a column;
 // an item is disabled while its field stands above a column), Check (every row checked, every
-// bad row listed, the first selected), Import (the engine's check, backup and storing), Enter =
+// bad row listed by its file line, the first selected; values past the first row's columns named
+// as left out), Import (the engine's check, backup and storing; the values left out named after
+// it), Enter =
 // Import (also in the separator box), Esc = Cancel, F1 = help. A window adds its own controls,
 // its captions, its fields and its rules.
 class CsvImportDialog : public QDialog

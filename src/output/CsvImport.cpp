@@ -23,26 +23,43 @@ struct AssignedColumn {
     QString caption;
 };
 
-// The problems of a row's shape: a value past the first row's columns, an assigned column the
-// row does not reach. Missing cells of unassigned columns and empty extra cells are fine.
-void checkShape(const CsvTable& table, int rowNumber, const QStringList& cells,
-                const QList<AssignedColumn>& columns, CsvProblems* problems, bool* bad)
+// The problems of a row's shape: an assigned column the row does not reach. Missing cells of
+// unassigned columns are fine.
+void checkShape(int rowNumber, int line, const QStringList& cells, const QList<AssignedColumn>& columns,
+                CsvProblems* problems, bool* bad)
 {
-    for (qsizetype c = table.columnCount; c < cells.size(); ++c) {
-        if (!cells.at(c).isEmpty()) {
-            problems->append({rowNumber, DelphiFormat(Preloz("Dialogs", "dlgICSVExtraCell"),
-                                                      {int(c) + 1, table.columnCount})});
-            *bad = true;
-            break;
-        }
-    }
     for (const AssignedColumn& a : columns) {
         if (a.column >= cells.size()) {
-            problems->append(
-                {rowNumber, DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {a.column + 1, a.caption})});
+            problems->append({rowNumber,
+                              DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {a.column + 1, a.caption}),
+                              line});
             *bad = true;
         }
     }
+}
+
+// Lines of the rows in a list, cut between rows after the first `shown` rows, each row's lines
+// kept together; then the text of `moreKey` with the number of rows left out.
+QString rowListText(const CsvProblems& list, int shown, const char* moreKey)
+{
+    QStringList lines;
+    QSet<int> rows;
+    QSet<int> cutRows;
+    for (const CsvProblem& problem : list) {
+        if (problem.row > 0 && !rows.contains(problem.row)) {
+            if (rows.size() >= shown) {
+                cutRows.insert(problem.row);
+                continue;
+            }
+            rows.insert(problem.row);
+        } else if (problem.row > 0 && cutRows.contains(problem.row)) {
+            continue;
+        }
+        lines.append(CsvProblemLine(problem));
+    }
+    if (!cutRows.isEmpty())
+        lines.append(DelphiFormat(Preloz("Dialogs", QString::fromLatin1(moreKey)), {int(cutRows.size())}));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -81,7 +98,7 @@ void CsvRowValues::set(int fieldId, const QString& value)
 }
 
 CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules, const CsvProgress& progress,
-                     QList<QVariantList>* bound)
+                     QList<QVariantList>* bound, CsvProblems* ignored)
 {
     CsvProblems problems;
     QList<AssignedColumn> columns;
@@ -105,9 +122,18 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
     for (qsizetype r = 0; r < rowCount; ++r) {
         const int rowNumber = int(r) + 1;
         const QStringList cells = r < table.rows.size() ? table.rows.at(r).cells : QStringList();
+        const int line = r < table.rows.size() ? table.rows.at(r).line : 0;
         bool badShape = false;
-        if (r < table.rows.size())
-            checkShape(table, rowNumber, cells, columns, &problems, &badShape);
+        if (r < table.rows.size()) {
+            checkShape(rowNumber, line, cells, columns, &problems, &badShape);
+            // A separator inside an unquoted value splits it; what lies past the first row's
+            // columns is left out and named, the rest of the row is imported.
+            if (ignored && cells.size() > table.columnCount) {
+                const QString message = CsvIgnoredCellsMessage(cells, table.columnCount);
+                if (!message.isEmpty())
+                    ignored->append({rowNumber, message, line});
+            }
+        }
         if (!requiredMissing && !badShape) {
             CsvRowValues values;
             for (const AssignedColumn& a : columns)
@@ -116,7 +142,7 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
             rowProblems.clear();
             // The run binds the good rows in file order, so a row refused in silence must not
             // pass as good.
-            const bool good = rules.checkRow(rowNumber, values, &rowBound, &rowProblems);
+            const bool good = rules.checkRow(line > 0 ? line : rowNumber, values, &rowBound, &rowProblems);
             if (good && rowProblems.isEmpty()) {
                 if (bound)
                     bound->append(rowBound);
@@ -124,7 +150,7 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
                 if (rowProblems.isEmpty())
                     rowProblems.append(Preloz("Dialogs", "dlgICSVCantCheckData"));
                 for (const QString& message : std::as_const(rowProblems))
-                    problems.append({rowNumber, message});
+                    problems.append({rowNumber, message, line});
             }
         }
         if (progress && rowNumber % kProgressRows == 0)
@@ -144,7 +170,7 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
             return {};
         return [&progress, offset](qint64 done, qint64 total) { progress(offset * total + done, 2 * total); };
     };
-    result.problems = CheckAll(db, table, rules, half(0), &bound);
+    result.problems = CheckAll(db, table, rules, half(0), &bound, &result.ignored);
     if (!result.problems.isEmpty()) {
         result.outcome = CsvImportResult::Outcome::Problems;
         return result;
@@ -154,7 +180,13 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
         return result;
     }
 
-    return StoreCheckedRows(db, rules.insertStatement(), bound, half(1), &rules);
+    CsvImportResult stored = StoreCheckedRows(db, rules.insertStatement(), bound, half(1), &rules);
+    // Every row passed the check, so the n-th row stored is the n-th row of the file.
+    for (CsvProblem& problem : stored.problems)
+        if (problem.row > 0 && problem.row <= table.rows.size())
+            problem.line = table.rows.at(problem.row - 1).line;
+    stored.ignored = std::move(result.ignored);
+    return stored;
 }
 
 CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
@@ -198,32 +230,36 @@ CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
 
 QString CsvProblemLine(const CsvProblem& problem)
 {
-    if (problem.row <= 0)
-        return problem.message;
-    return DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {problem.row}) + QLatin1Char(' ') + problem.message;
+    if (problem.line > 0)
+        return DelphiFormat(Preloz("Dialogs", "dlgICSVLine"), {problem.line}) + QLatin1Char(' ') +
+               problem.message;
+    if (problem.row > 0)
+        return DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {problem.row}) + QLatin1Char(' ') +
+               problem.message;
+    return problem.message;
 }
 
 QString CsvProblemsText(const CsvProblems& problems, int shown)
 {
-    // Cut between rows, never inside one: every problem of the first `shown` rows, then a count.
-    QStringList lines;
-    QSet<int> rows;
-    QSet<int> cutRows;
-    for (const CsvProblem& problem : problems) {
-        if (problem.row > 0 && !rows.contains(problem.row)) {
-            if (rows.size() >= shown) {
-                cutRows.insert(problem.row);
-                continue;
-            }
-            rows.insert(problem.row);
-        } else if (problem.row > 0 && cutRows.contains(problem.row)) {
-            continue;
-        }
-        lines.append(CsvProblemLine(problem));
-    }
-    if (!cutRows.isEmpty())
-        lines.append(DelphiFormat(Preloz("Dialogs", "dlgICSVMoreRows"), {int(cutRows.size())}));
-    return lines.join(QLatin1Char('\n'));
+    return rowListText(problems, shown, "dlgICSVMoreRows");
+}
+
+QString CsvIgnoredCellsMessage(const QStringList& cells, int columnCount)
+{
+    QStringList named;
+    for (qsizetype c = columnCount; c < cells.size(); ++c)
+        if (!cells.at(c).isEmpty())
+            named << DelphiFormat(Preloz("Dialogs", "dlgICSVIgnoredCell"), {int(c) + 1, cells.at(c)});
+    if (named.isEmpty())
+        return {};
+    return DelphiFormat(Preloz("Dialogs", "dlgICSVIgnoredCells"),
+                        {named.join(QStringLiteral(", ")), columnCount});
+}
+
+QString CsvIgnoredText(const CsvProblems& ignored, bool imported, int shown)
+{
+    return Preloz("Dialogs", imported ? "dlgICSVIgnoredOnImport" : "dlgICSVIgnoredOnCheck") +
+           QLatin1Char('\n') + rowListText(ignored, shown, "dlgICSVMoreIgnoredRows");
 }
 
 QString CsvFailureText(CsvFailure kind, const VozlogError& error)

@@ -50,10 +50,12 @@ private:
 };
 
 // A problem found by the check, or the failure of the run: the data row (from 1; 0 for one
-// that concerns the whole file) and the finished message without the row.
+// that concerns the whole file), the finished message without the row, and the file line the
+// row begins on (from 1; 0 when there is none), by which the messages name it.
 struct CsvProblem {
     int row = 0;
     QString message;
+    int line = 0;
 };
 using CsvProblems = QList<CsvProblem>;
 
@@ -68,13 +70,13 @@ public:
     // first row is checked, and before the backup when the import runs. May throw DatabaseError,
     // which the check and the run pass on (nothing written).
     virtual void prepare(Database& db) = 0;
-    // Checks one row. Appends its problems (messages without the row; the texts below build the
-    // shared ones) and returns false; or, when the row is good, sets `bound` to the INSERT's
-    // values in placeholder order, returns true and counts the row as stored for the checks of
-    // later rows. Rows come in file order. A required field with no column has been reported once
-    // already and the rows are then not checked. (A row refused without a problem gets
-    // "dlgICSVCantCheckData"; one accepted with problems counts as refused.)
-    virtual bool checkRow(int row, const CsvRowValues& values, QVariantList* bound,
+    // Checks one row, which begins on file line `line` (from 1). Appends its problems (messages
+    // without the row; the texts below build the shared ones) and returns false; or, when the row
+    // is good, sets `bound` to the INSERT's values in placeholder order, returns true and counts
+    // the row as stored for the checks of later rows. Rows come in file order. A required field with no
+    // column has been reported once already and the rows are then not checked. (A row refused without a
+    // problem gets "dlgICSVCantCheckData"; one accepted with problems counts as refused.)
+    virtual bool checkRow(int line, const CsvRowValues& values, QVariantList* bound,
                           QStringList* problems) = 0;
     // The fixed statement with "?" placeholders, prepared once for all rows.
     virtual QString insertStatement() const = 0;
@@ -84,13 +86,16 @@ public:
     virtual void confirm(Database& db) { Q_UNUSED(db); }
 };
 
-// Checks every row (the file's structure first: a non-empty cell past the first row's columns,
-// a row too short for an assigned column), collecting every problem; writes nothing. A required
-// field on no column is reported once (row 0) and the rows are then not checked; a file without
-// data rows is checked as one empty row 1 instead. Calls rules.prepare(db) first. `bound`, when
-// given, receives each good row's values (the run uses them).
+// Checks every row (the file's structure first: a row too short for an assigned column),
+// collecting every problem; writes nothing. A required field on no column is reported once
+// (row 0) and the rows are then not checked; a file without data rows is checked as one empty
+// row 1 instead. Calls rules.prepare(db) first. `bound`, when given, receives each good row's
+// values (the run uses them). Cells past the first row's columns are not read: `ignored`, when
+// given, receives one entry per row with such non-empty cells, its message naming them
+// (CsvIgnoredCellsMessage), whether the row is good or not.
 CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
-                     const CsvProgress& progress = {}, QList<QVariantList>* bound = nullptr);
+                     const CsvProgress& progress = {}, QList<QVariantList>* bound = nullptr,
+                     CsvProblems* ignored = nullptr);
 
 struct CsvImportResult {
     enum class Outcome {
@@ -103,6 +108,7 @@ struct CsvImportResult {
     Outcome outcome = Outcome::Problems;
     CsvProblems problems;
     int imported = 0;
+    CsvProblems ignored; // the cells past the first row's columns, as CheckAll gives them
 };
 
 // The import: CheckAll; when it passes, `backUp` (the caller's backup of the database, such as
@@ -124,11 +130,17 @@ CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
                                  CsvImportRules* confirm = nullptr);
 
 // Texts, built in one place so every import speaks alike (section "Dialogs"):
-// - "Row N: " + message;
+// - "Line N: " + message, N the file line the row begins on ("Row N: " for a row without one);
 QString CsvProblemLine(const CsvProblem& problem);
 // - the problems one per line: those of the whole file and of the first `shown` rows with
 //   problems (a row is never cut), then a line telling how many more rows have problems;
 QString CsvProblemsText(const CsvProblems& problems, int shown = 20);
+// - the cells of one row past the first row's `columnCount` columns, as the check ignores them:
+//   each by its column (from 1) and value;
+QString CsvIgnoredCellsMessage(const QStringList& cells, int columnCount);
+// - the rows with ignored cells, listed as CsvProblemsText lists problems, after a heading: what
+//   the check will leave out, or (`imported`) what the import has left out.
+QString CsvIgnoredText(const CsvProblems& ignored, bool imported, int shown = 20);
 // - a failure with its reason: the key's text + "ReasonErrorDescription" filled with the error's
 //   class and message + the closing key's text.
 enum class CsvFailure {

@@ -98,7 +98,7 @@ RefuellingImportRules::RefuellingImportRules(Database& db, const ImportOptions& 
         m_readings.emplace(q.value(1).toInt(), Reading{q.value(0).toDate(), 0});
 }
 
-std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int row, const ImportCells& cells)
+std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int line, const ImportCells& cells)
 {
     const QString dateText = cells.date.trimmed();
     const QString odometerText = cells.odometer.trimmed();
@@ -190,7 +190,7 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int row, 
     if (auto failure = checkNeighbours(r, dateText, odometerText))
         return *failure;
 
-    m_readings.emplace(r.odometer, Reading{r.date, row});
+    m_readings.emplace(r.odometer, Reading{r.date, line});
     return r;
 }
 
@@ -200,9 +200,9 @@ std::optional<QString> RefuellingImportRules::checkNeighbours(const ImportedRefu
 {
     const auto same = m_readings.find(r.odometer);
     if (same != m_readings.end()) {
-        if (same->second.fileRow > 0)
+        if (same->second.fileLine > 0)
             return DelphiFormat(dialogText("dlgICSVDuplicateRow"),
-                                QStringList{QString::number(same->second.fileRow)});
+                                QStringList{QString::number(same->second.fileLine)});
         return DelphiFormat(
             dialogText("dlgICSVOdometerExists"),
             QStringList{DateFormat::FormatShortDate(same->second.date), QString::number(r.odometer)});
@@ -243,13 +243,13 @@ void RefuellingCsvRules::prepare(Database& db)
     m_rules.emplace(db, m_options);
 }
 
-bool RefuellingCsvRules::checkRow(int row, const CsvRowValues& values, QVariantList* bound,
+bool RefuellingCsvRules::checkRow(int line, const CsvRowValues& values, QVariantList* bound,
                                   QStringList* problems)
 {
     const auto value = [&values](ImportField f) { return values.value(int(f)); };
-    const auto result = m_rules->check(row, {value(ImportField::Date), value(ImportField::Odometer),
-                                             value(ImportField::TotalPrice), value(ImportField::PricePerUnit),
-                                             value(ImportField::Volume), value(ImportField::Note)});
+    const auto result = m_rules->check(
+        line, {value(ImportField::Date), value(ImportField::Odometer), value(ImportField::TotalPrice),
+               value(ImportField::PricePerUnit), value(ImportField::Volume), value(ImportField::Note)});
     if (const auto* message = std::get_if<QString>(&result)) {
         problems->append(*message);
         return false;

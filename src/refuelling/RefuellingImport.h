@@ -64,16 +64,16 @@ public:
     // Reads the vehicle's refuellings; throws DatabaseError.
     RefuellingImportRules(Database& db, const ImportOptions& options);
 
-    // The refuelling of row `row` (from 1), or the message of the first rule it breaks. A row
-    // that passes counts as stored for the rows checked after it.
-    std::variant<ImportedRefuelling, QString> check(int row, const ImportCells& cells);
+    // The refuelling of the row beginning on file line `line` (from 1), or the message of the
+    // first rule it breaks. A row that passes counts as stored for the rows checked after it.
+    std::variant<ImportedRefuelling, QString> check(int line, const ImportCells& cells);
 
     const ImportOptions& options() const { return m_options; }
 
 private:
     struct Reading {
         QDate date;
-        int fileRow = 0; // 0: a stored refuelling
+        int fileLine = 0; // 0: a stored refuelling
     };
     QString caption(ImportField field) const { return AssignmentText(field, m_options.volumeUnit); }
     std::optional<QString> checkNeighbours(const ImportedRefuelling& r, const QString& dateText,
@@ -94,7 +94,7 @@ public:
 
     QList<CsvField> fields() const override;
     void prepare(Database& db) override;
-    bool checkRow(int row, const CsvRowValues& values, QVariantList* bound, QStringList* problems) override;
+    bool checkRow(int line, const CsvRowValues& values, QVariantList* bound, QStringList* problems) override;
     QString insertStatement() const override;
 
 private:

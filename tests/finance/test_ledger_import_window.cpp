@@ -208,7 +208,10 @@ void TestLedgerImportWindow::importFromTheLedgerWindow()
 
 void TestLedgerImportWindow::checkListsEveryBadRow()
 {
-    const QString file = writeFile({"6/1/2024;a;1", "6/31/2024;b;1", "6/16/2024;c;1", "6/2/2024;d;12,50"});
+    // Messages name the file's lines: the header is line 1, the first row's quoted description
+    // spans lines 2 and 3.
+    const QString file =
+        writeFile({"6/1/2024;\"two\nlines\";1", "6/31/2024;b;1", "6/16/2024;c;1", "6/2/2024;d;-5"});
     int selectedRow = -1;
     clickImport([&](TfmImportVydaju* window) {
         prepare(window, file);
@@ -221,9 +224,10 @@ void TestLedgerImportWindow::checkListsEveryBadRow()
         return int(QDialog::Rejected);
     });
     const QString problems =
-        "Row 2: \"6/31/2024\" in the column Date is not a date; write it as 12/31/2022.\n"
-        "Row 3: The date cannot lie in the future.\n"
-        "Row 4: \"12,50\" in the column Amount is not a number; write it as -1,234.56.";
+        "Line 4: \"6/31/2024\" in the column Date is not a date; write it as 12/31/2022.\n"
+        "Line 5: The date cannot lie in the future.\n"
+        "Line 6: The amount \"-5\" is not a number: write it in digits without a sign, with at most one "
+        "decimal separator, as 1234.56 or 1,234.56.";
     QCOMPARE(m_world->dialogs.texts().mid(1), (QStringList{problems, problems}));
     QCOMPARE(selectedRow, 2);
     QCOMPARE(storedCount(), 0);

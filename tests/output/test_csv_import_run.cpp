@@ -183,9 +183,6 @@ private slots:
                         {3, CsvBadDateMessage("Date", "31.02.2022")},
                         {3, CsvBadNumberMessage("Amount", "x")},
                         {4, CsvBadDateMessage("Date", "1.3.2022 10:00")}};
-        QTest::newRow("a value past the first row's columns")
-            << "1.3.2022;10;a\n2.3.2022;20;b;;\n3.3.2022;30;c;;surplus\n"
-            << all << Problems{{3, DelphiFormat(Preloz("Dialogs", "dlgICSVExtraCell"), {5, 3})}};
         QTest::newRow("a row too short for an assigned column")
             << "1.3.2022;10;a\n2.3.2022;20\n"
             << all << Problems{{2, DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {3, "Description"})}};
@@ -218,17 +215,54 @@ private slots:
         QVERIFY(m_notices.isEmpty());
     }
 
+    // Every bad row is named by the file line it begins on: a quoted value with a line break
+    // spans two lines.
+    void problemsNameFileLines()
+    {
+        ExpenditureRules rules;
+        const CsvTable t = table("1.3.2022;x;\"two\nlines\"\n2.3.2022;;c\n31.02.2022;1;d\n4.3.2022;2;e\n");
+        QCOMPARE(CsvProblemsText(CheckAll(Database::main(), t, rules)),
+                 "Line 1: " + CsvBadNumberMessage("Amount", "x") +
+                     "\nLine 3: no amount\nLine 4: " + CsvBadDateMessage("Date", "31.02.2022"));
+    }
+
+    // Values past the first row's columns are left out and named by line and column; the rows
+    // are stored with the rest of their values.
+    void cellsPastTheFirstRowAreLeftOut()
+    {
+        ExpenditureRules rules;
+        const CsvTable t = table("1.3.2022;10;\"two\nlines\"\n2.3.2022;20;b;;\n3.3.2022;30;c;x;surplus\n");
+        const CsvImportResult result = RunImport(Database::main(), t, rules, m_backUp);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Imported));
+        QCOMPARE(result.imported, 3);
+        QCOMPARE(
+            Scalar(Database::main(), QStringLiteral("SELECT popis FROM vydaje WHERE cena = 30")).toString(),
+            QStringLiteral("c"));
+        QCOMPARE(
+            CsvIgnoredText(result.ignored, true),
+            QStringLiteral("The file was imported. Values past the columns of its first row were left out:\n"
+                           "Line 4: Left out: column 4 (\"x\"), column 5 (\"surplus\") (the first row has "
+                           "only 3 columns)."));
+        // The check alone says the same before anything is stored.
+        CsvProblems ignored;
+        QVERIFY(CheckAll(Database::main(), t, rules, {}, nullptr, &ignored).isEmpty());
+        QCOMPARE(CsvIgnoredText(ignored, false).section(QLatin1Char('\n'), 1),
+                 CsvIgnoredText(result.ignored, true).section(QLatin1Char('\n'), 1));
+    }
+
     // An insert the database refuses (a text too long for its column) rolls back the rows before
     // it and names its row.
     void failingInsertStoresNothing()
     {
         ExpenditureRules rules;
-        const CsvImportResult result = RunImport(
-            Database::main(), table("1.3.2022;10;a\n2.3.2022;20;" + QString(201, QLatin1Char('x')) + "\n"),
-            rules, m_backUp);
+        const CsvImportResult result =
+            RunImport(Database::main(),
+                      table("1.3.2022;10;\"a\nb\"\n2.3.2022;20;" + QString(201, QLatin1Char('x')) + "\n"),
+                      rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
         QCOMPARE(result.problems.size(), 1);
         QCOMPARE(result.problems[0].row, 2);
+        QCOMPARE(result.problems[0].line, 3);
         QVERIFY2(result.problems[0].message.startsWith(Preloz("Dialogs", "CantSaveData")),
                  qPrintable(result.problems[0].message));
         QVERIFY(result.problems[0].message.endsWith(Preloz("Dialogs", "dlgICSVImportWillBeTerminated")));

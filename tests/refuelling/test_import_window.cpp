@@ -56,6 +56,7 @@ private slots:
     void importThroughTheCommand();
     void checkListsEveryBadRow();
     void checkPassesAGoodFile();
+    void cellsPastTheFirstRowAreLeftOutAndNamed();
     void noFileChosen();
     void windowKeepsSeparatorAndSkipBox();
     void escCancelsAndF1OpensHelp();
@@ -175,8 +176,10 @@ void TestImportWindow::importThroughTheCommand()
 
 void TestImportWindow::checkListsEveryBadRow()
 {
-    const QString file = writeFile(
-        {"2/1/2021;1500;100;30;", "7/2/2021;1600;100;30;", "3/1/2021;1000;100;30;", "4/1/2021;2500;100;30;"});
+    // Messages name the file's lines: the header is line 1, the first row's quoted note spans
+    // lines 2 and 3.
+    const QString file = writeFile({"2/1/2021;1500;100;30;\"full\ntank\"", "7/2/2021;1600;100;30;",
+                                    "3/1/2021;1000;100;30;", "4/1/2021;25x0;100;30;"});
     int selectedRow = -1;
     importCommand([&](TfmImportCSV* window) {
         prepare(window, file);
@@ -186,12 +189,52 @@ void TestImportWindow::checkListsEveryBadRow()
     });
     const QStringList texts = m_dialogs->texts();
     QCOMPARE(texts.size(), 2); // the window, then one error box
-    QCOMPARE(texts.at(1), QStringLiteral("Row 2: The date of the refuelling cannot lie in the future.\n"
-                                         "Row 3: A refuelling with this odometer reading is already stored "
-                                         "(date 1/10/2021, odometer 1000)."));
+    QCOMPARE(texts.at(1), QStringLiteral("Line 4: The date of the refuelling cannot lie in the future.\n"
+                                         "Line 5: A refuelling with this odometer reading is already stored "
+                                         "(date 1/10/2021, odometer 1000).\n"
+                                         "Line 6: \"25x0\" in the column Odometer is not a number; write it "
+                                         "as -1,234.56."));
     QCOMPARE(selectedRow, 2);
     QCOMPARE(refuellingCount(), 1);
     QCOMPARE(ListBackups(true).size(), 0);
+}
+
+// A tab inside an unquoted note of a tab-separated file splits it: the row is imported with the
+// note's first part, and the check and the import name the cell left out by its line.
+void TestImportWindow::cellsPastTheFirstRowAreLeftOutAndNamed()
+{
+    const QString file = writeFile({"2/1/2021\t1500\t100\t30\tShell", "2/5/2021\t1600\t100\t30\tfull\ttank"});
+    int result = -1;
+    importCommand([&](TfmImportCSV* window) {
+        // As prepare() does, read by tabs.
+        child<QComboBox>(window, "cboOddelovac")->setEditText(QStringLiteral("TAB"));
+        child<QCheckBox>(window, "cbBez1Radku")->click();
+        m_desktop->openFileAnswers << file;
+        child<QPushButton>(window, "BitBtn1")->click();
+        for (const auto& [column, name] :
+             {std::pair{0, "Datum1"}, std::pair{1, "Tachometr1"}, std::pair{2, "Cena1"},
+              std::pair{3, "Litry1"}, std::pair{4, "Poznamka1"}})
+            if (!assign(window, column, name))
+                qFatal("%s is disabled", name);
+        child<QPushButton>(window, "btTest")->click();
+        result = press(window, Qt::Key_Return);
+        return result;
+    });
+    const QString leftOut =
+        QStringLiteral("Line 3: Left out: column 6 (\"tank\") (the first row has only 5 columns).");
+    const QStringList texts = m_dialogs->texts();
+    QCOMPARE(texts.size(), 4); // the window, the check, the backup, the import
+    QCOMPARE(texts.at(1), QStringLiteral("Every row of the file can be imported.\n\n"
+                                         "Values past the columns of the first row will be left out:\n") +
+                              leftOut);
+    QCOMPARE(texts.at(3), QStringLiteral("The file was imported. Values past the columns of its first row "
+                                         "were left out:\n") +
+                              leftOut);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(refuellingCount(), 3);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamky FROM tankovani WHERE tachometr = 1600"))
+                 .toString(),
+             QStringLiteral("full"));
 }
 
 void TestImportWindow::checkPassesAGoodFile()

@@ -208,7 +208,7 @@ void TestRefuellingImport::aBadRowStoresNothing_data()
         << QStringList{"2/1/2021;1500;100;;30;", "2/2/2021;1500;100;;30;", "1/1/2021;1000;100;;30;",
                        "3/1/2021;1800;100;;30;"}
         << QStringList{
-               "2: The same odometer reading is already in row 1 of the file.",
+               "2: The same odometer reading is already on line 1 of the file.",
                "3: A refuelling with this odometer reading is already stored (date 1/10/2021, odometer "
                "1000)."};
 }

@@ -241,7 +241,7 @@ void TestRefuellingImportRules::goodRowsOfTheFileCountAsStored()
     QCOMPARE(messageOf(first), QString());
     QCOMPARE(std::get<ImportedRefuelling>(first).note, QStringLiteral("it's fine"));
     QCOMPARE(messageOf(rules.check(2, cells("2.5.2021", "3000", "100", "", "30"))),
-             QStringLiteral("The same odometer reading is already in row 1 of the file."));
+             QStringLiteral("The same odometer reading is already on line 1 of the file."));
     QVERIFY(messageOf(rules.check(3, cells("2.5.2021", "2500", "100", "", "30")))
                 .contains(QStringLiteral("the one after it 01.05.2021 at 3000")));
     // A bad row does not count.
