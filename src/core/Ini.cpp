@@ -23,12 +23,105 @@ bool hasLineBreak(const QString& s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
-// A key that cannot be written so that it reads back as itself.
-bool storableKey(const QString& key)
+// Keys are written through an escape so that any text reads back as itself: a backslash takes
+// the next character literally where that character would otherwise end, trim or hide the key
+// ("\\", "\=", a blank at either end, ";" or "[" at the start, which would make a comment or a
+// section) or break the line ("\n", "\r"). A backslash before any other character is itself,
+// so a key without escapes, as every existing file holds them, reads as before.
+const QChar kEscape = QLatin1Char('\\');
+
+bool escapedAlone(QChar c)
 {
-    const QString k = key.trimmed();
-    return !k.isEmpty() && k == key && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) &&
-           !key.startsWith(QLatin1Char(';')) && !hasLineBreak(key);
+    return c == kEscape || c == QLatin1Char('=') || c == QLatin1Char(';') || c == QLatin1Char('[') ||
+           (c.isSpace() && c != QLatin1Char('\n') && c != QLatin1Char('\r'));
+}
+
+QString escapeKey(const QString& key)
+{
+    qsizetype first = 0;
+    while (first < key.size() && key.at(first).isSpace())
+        ++first;
+    qsizetype end = key.size();
+    while (end > first && key.at(end - 1).isSpace())
+        --end;
+    QString written;
+    written.reserve(key.size() + 4);
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (c == QLatin1Char('\n'))
+            written += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            written += QStringLiteral("\\r");
+        else if (c == kEscape || c == QLatin1Char('=') || i < first || i >= end ||
+                 (i == 0 && (c == QLatin1Char(';') || c == QLatin1Char('['))))
+            written += kEscape + QString(c);
+        else
+            written += c;
+    }
+    return written;
+}
+
+// The key of a line, as text and as written, and where its "=" stands: the first "=" that no
+// backslash escapes. A line whose every "=" is escaped keeps the plain reading (the key is all
+// before the first "="), so that an old key ending in a backslash stays what it was.
+struct KeyOfLine {
+    QString key;
+    QString written;
+    qsizetype equals = -1;
+};
+
+KeyOfLine keyOfLine(const QString& line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    QString key;
+    qsizetype keyEnd = 0;     // escaped characters are never trimmed
+    qsizetype writtenEnd = i; // in the line, after the key's last character that stays
+    for (; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('='))
+            break;
+        if (c == kEscape && i + 1 < line.size()) {
+            const QChar next = line.at(i + 1);
+            if (next == QLatin1Char('n') || next == QLatin1Char('r') || escapedAlone(next)) {
+                key += next == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
+                       : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+                                                  : next;
+                ++i;
+                keyEnd = key.size();
+                writtenEnd = i + 1;
+                continue;
+            }
+        }
+        key += c;
+        if (!c.isSpace()) {
+            keyEnd = key.size();
+            writtenEnd = i + 1;
+        }
+    }
+    if (i >= line.size()) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return {};
+        const QString plain = line.left(eq).trimmed();
+        return {plain, plain, eq};
+    }
+    key.truncate(keyEnd);
+    return {key, line.mid(start, writtenEnd - start), i};
+}
+
+// A value reads back trimmed and without one pair of enclosing quotes; written exactly, one that
+// would lose blanks or quotes that way is put between quotes.
+QString exactValue(const QString& value)
+{
+    const bool quoted = value.size() >= 2 &&
+                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                        value.back() == value.front();
+    if (value.trimmed() == value && !quoted)
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 bool storableSection(const QString& section)
@@ -74,12 +167,12 @@ void Ini::parse(const QString& text)
             target = &m_sections.last().entries;
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || trimmed.startsWith(QLatin1Char(';')) || line.left(eq).trimmed().isEmpty()) {
-            target->append(Entry{QString(), line});
+        const KeyOfLine key = trimmed.startsWith(QLatin1Char(';')) ? KeyOfLine{} : keyOfLine(line);
+        if (key.key.isEmpty()) {
+            target->append(Entry{QString(), line, {}});
             continue;
         }
-        target->append(Entry{line.left(eq).trimmed(), line.mid(eq + 1)});
+        target->append(Entry{key.key, line.mid(key.equals + 1), key.written});
     }
 }
 
@@ -183,7 +276,7 @@ double Ini::ReadFloat(const QString& section, const QString& key, double def) co
 
 bool Ini::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (m_access == Access::ReadOnly || !storableSection(section) || !storableKey(key) || hasLineBreak(value))
+    if (m_access == Access::ReadOnly || !storableSection(section) || key.isEmpty() || hasLineBreak(value))
         return refuse();
     const Snapshot old = snapshot();
     Section* s = findSection(section);
@@ -199,9 +292,14 @@ bool Ini::WriteString(const QString& section, const QString& key, const QString&
         int at = s->entries.size();
         while (at > 0 && s->entries[at - 1].key.isEmpty() && s->entries[at - 1].value.trimmed().isEmpty())
             --at;
-        s->entries.insert(at, Entry{key, value});
+        s->entries.insert(at, Entry{key, value, escapeKey(key)});
     }
     return saveOrRestore(old);
+}
+
+bool Ini::WriteExactString(const QString& section, const QString& key, const QString& value)
+{
+    return WriteString(section, key, exactValue(value));
 }
 
 bool Ini::WriteInteger(const QString& section, const QString& key, int value)
@@ -347,7 +445,7 @@ bool Ini::save()
     QString text;
     auto appendEntries = [&text](const QVector<Entry>& entries) {
         for (const Entry& e : entries)
-            text += (e.key.isEmpty() ? e.value : e.key + QLatin1Char('=') + e.value) + QLatin1Char('\n');
+            text += (e.key.isEmpty() ? e.value : e.written + QLatin1Char('=') + e.value) + QLatin1Char('\n');
     };
     appendEntries(m_preamble);
     for (const Section& s : m_sections) {

@@ -36,10 +36,16 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     double ReadFloat(const QString& section, const QString& key, double def) const;
 
+    // Any key text reads back as written: the file holds it escaped where needed (blanks at
+    // either end, "=", ";" or "[" at the start, the backslash, line breaks), and a key without
+    // escapes reads as itself. A value is read without blanks at its ends and without one pair
+    // of enclosing quotes; WriteExactString puts such a value between quotes, so that it reads
+    // back as written.
     // Writers return false (and leave the file unchanged) when the name cannot be stored
-    // (a key with "=", a section with "]", a line break in a name or value, an empty key)
+    // (an empty key, a section with "]" or a line break, a line break in the value)
     // or the file cannot be saved.
     bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteExactString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
     bool WriteFloat(const QString& section, const QString& key, double value);
@@ -76,8 +82,9 @@ public:
 
 private:
     struct Entry {
-        QString key;   // empty for a line that is not a key (comment, blank, text without "=")
-        QString value; // the raw line for such a line
+        QString key;     // empty for a line that is not a key (comment, blank, text without "=")
+        QString value;   // as in the file; the raw line for a line that is not a key
+        QString written; // the key as the file holds it (escaped)
     };
     struct Section {
         QString name;

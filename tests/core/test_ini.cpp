@@ -96,8 +96,13 @@ private slots:
     void caseInsensitiveAndFirstWins()
     {
         writeRaw("[Dialogs]\ndlgSDBCaption=First\nDLGSDBCAPTION=Second\n  spaced = \"Ahoj\"  \n"
-                 "comma=a,b=c\nno equals line\n[dialogs]\nother=x\n");
+                 "comma=a,b=c\nno equals line\n[dialogs]\nother=x\n"
+                 "[paths]\nC:\\dir=1\nends\\=2\n");
         Ini ini(path());
+        // A backslash that escapes nothing is itself; a line whose only "=" follows a backslash
+        // is read as it always was.
+        QCOMPARE(ini.ReadSection("paths"), (QStringList{"C:\\dir", "ends\\"}));
+        QCOMPARE(ini.ReadString("paths", "ends\\"), QString("2"));
         QCOMPARE(ini.ReadString("dialogs", "DLGSDBCAPTION"), QString("First"));
         QCOMPARE(ini.ReadString("DIALOGS", "spaced"), QString("Ahoj"));
         QCOMPARE(ini.ReadString("Dialogs", "comma"), QString("a,b=c"));
@@ -130,12 +135,6 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("key with equals") << "s"
-                                         << "a=b"
-                                         << "v";
-        QTest::newRow("key with bracket") << "s"
-                                          << "[x"
-                                          << "v";
         QTest::newRow("empty key") << "s"
                                    << ""
                                    << "v";
@@ -156,6 +155,54 @@ private slots:
         QVERIFY(!ini.WriteString(section, key, value));
         QCOMPARE(readRaw(), QByteArray("[s]\nk=old\n"));
         QCOMPARE(ini.ReadString("s", "k"), QString("old"));
+    }
+
+    // Any key text is stored so that it reads back as itself (escaped in the file where a plain
+    // key would lose or change it), beside the keys already there, and can be deleted again; a
+    // value written exactly keeps its blanks and quotes, one written plainly reads trimmed.
+    void keysAndValuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line"); // as the file holds it
+        const auto row = [](const char* name, const QString& key, const QString& value,
+                            const QByteArray& line) { QTest::newRow(name) << key << value << line; };
+        row("trailing blank", "trail ", "trail ", "trail\\ =\"trail \"");
+        row("leading blank", " lead", " lead", "\\ lead=\" lead\"");
+        row("blank alone", " ", "x", "\\ =x");
+        row("tab and blanks at both ends", "\t a b \t", "v", "\\\t\\ a b\\ \\\t=v");
+        row("equals", "a=b", "a=b", "a\\=b=a=b");
+        row("bracket at the start", "[e]", "[e]", "\\[e]=[e]");
+        row("bracket inside", "a[e]", "a[e]", "a[e]=a[e]");
+        row("semicolon at the start", ";c", ";c", "\\;c=;c");
+        row("slashes", "6.5/8 a/b", "6.5/8 a/b", "6.5/8 a/b=6.5/8 a/b");
+        row("backslash", "C:\\dir\\", "C:\\dir\\", "C:\\\\dir\\\\=C:\\dir\\");
+        row("escape-like text", "\\n\\=", "v", "\\\\n\\\\\\==v");
+        row("line breaks", "one\ntwo\r\n", "v", "one\\ntwo\\r\\n=v");
+        row("quoted", "\"q\"", "\"q\"", "\"q\"=\"\"q\"\"");
+        row("everything", " [x]=;\\/ ", " [x]=;\\/ ", "\\ [x]\\=;\\\\/\\ =\" [x]=;\\/ \"");
+    }
+    void keysAndValuesReadBackAsWritten()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        writeRaw("[s]\nk=old\n");
+        {
+            Ini ini(path());
+            QVERIFY(ini.WriteExactString("s", key, value));
+            QVERIFY(ini.WriteString("s", "after", "1"));
+        }
+        QCOMPARE(readRaw(), "[s]\nk=old\n" + line + "\nafter=1\n");
+        Ini ini(path());
+        QCOMPARE(ini.ReadSection("s"), (QStringList{"k", key, "after"}));
+        QCOMPARE(ini.ReadString("s", key), value);
+        QVERIFY(ini.ValueExists("s", key));
+        QCOMPARE(ini.ReadString("s", "k"), QStringLiteral("old"));
+        QVERIFY(ini.WriteString("s", key, " new "));
+        QCOMPARE(Ini(path()).ReadString("s", key), QStringLiteral("new"));
+        QVERIFY(ini.DeleteKey("s", key));
+        QCOMPARE(readRaw(), QByteArray("[s]\nk=old\nafter=1\n"));
     }
 
     void failedSaveKeepsTheValueAndReportsIt()
@@ -206,7 +253,7 @@ private slots:
             batch.set(SettingKey<QString>{"s", "other", {}}, QStringLiteral("added"));
             QVERIFY(ini.WriteString("s", "k", "again"));
             if (how == "refused")
-                QVERIFY(!ini.WriteString("s", "bad=key", "x"));
+                QVERIFY(!ini.WriteString("s", "", "x"));
             if (how == "save") {
                 QVERIFY(QFile::remove(path()));
                 QVERIFY(QDir().mkpath(path() + "/child"));
