@@ -53,9 +53,10 @@ ShortDate shortDateOf(const QString& locale)
     // Invisible marks (the right-to-left mark around the slashes of Arabic dates) are no
     // separator a reader can see: they are dropped with the blanks.
     separator.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    // A separator of blanks alone (the C locale's "d MMM yyyy") is none a reader can tell from
+    // the blanks between a date and its time, or from a gap in a column: it becomes a dot.
     const QString trimmed = separator.trimmed();
-    result.separator =
-        trimmed.isEmpty() ? (separator.isEmpty() ? QLatin1Char('.') : separator.at(0)) : trimmed.at(0);
+    result.separator = trimmed.isEmpty() ? QLatin1Char('.') : trimmed.at(0);
     for (QString& f : fields) {
         if (f.startsWith(QLatin1Char('y')))
             f = QStringLiteral("yyyy");

@@ -7,8 +7,8 @@
 // The program's date and time formats, from the default locale (QLocale(), the system's
 // unless a test sets another). The short date is the locale's short date with a
 // four-digit year and a one-character separator (a longer locale separator is cut to its first
-// visible non-blank character; one of blanks alone stays a blank); the long time is the locale's
-// time with seconds and no zone name.
+// visible non-blank character; one of blanks alone, or none, becomes "."); the long time is the
+// locale's time with seconds and no zone name.
 namespace DateFormat
 {
 

@@ -41,10 +41,10 @@ private slots:
                                     << "yyyy.MM.dd"
                                     << "."
                                     << "2026.03.05";
-        QTest::newRow("a separator of blanks stays a blank") << "C"
-                                                             << "d MM yyyy"
-                                                             << " "
-                                                             << "5 03 2026";
+        QTest::newRow("a separator of blanks becomes a dot") << "C"
+                                                             << "d.MM.yyyy"
+                                                             << "."
+                                                             << "5.03.2026";
         QTest::newRow("the right-to-left marks are no separator")
             << "ar_EG"
             << "d/M/yyyy"
