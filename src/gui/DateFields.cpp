@@ -1,6 +1,7 @@
 #include "gui/DateFields.h"
 
 #include <QDateEdit>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 
 #include "core/DateFormat.h"
@@ -16,4 +17,16 @@ void UseProgramDateFormats(QWidget* window)
             field->setDisplayFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
                                     DateFormat::LongTimeFormat());
     }
+}
+
+void ShowBlank(QDateTimeEdit* field, bool blank)
+{
+    if (!blank) {
+        field->setSpecialValueText(QString());
+        return;
+    }
+    // The special text stands in for the field's minimum: a blank, shown while the field holds it.
+    const QSignalBlocker quiet(field);
+    field->setSpecialValueText(QStringLiteral(" "));
+    field->setDateTime(field->minimumDateTime());
 }

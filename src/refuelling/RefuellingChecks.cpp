@@ -231,9 +231,12 @@ bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRat
         .set(Settings::NaposledyTacho, odometer);
     if (exchangeRate > 0)
         batch.set(Settings::NaposledyKurz, exchangeRate);
-    if (!note.trimmed().isEmpty())
-        ini.WriteString(QStringLiteral("PosledniTextyTankovani"), note, note);
-    return batch.commit();
+    const bool kept = batch.commit();
+    // The note apart from the batch: a note the file refuses never takes the date and the
+    // odometer with it, nor they the note.
+    if (note.trimmed().isEmpty())
+        return kept;
+    return ini.WriteExactString(QStringLiteral("PosledniTextyTankovani"), note, note) && kept;
 }
 
 namespace
@@ -255,10 +258,20 @@ std::optional<CheckMessage> judgeNeighbours(const NeighbourInput& input, const s
                         low.date <= input.date && high.date >= input.date;
     if (passes)
         return std::nullopt;
-    return message("dlgRefOdometerDateExcluded",
-                   {DateFormat::FormatShortDate(low.date), QString::number(low.odometer),
-                    DateFormat::FormatShortDate(high.date), QString::number(high.odometer),
-                    DateFormat::FormatShortDate(input.date), QString::number(input.odometer)});
+    // Only the neighbours there are: without a smaller reading the bound is the odometer
+    // replacement, if there was one; without a greater reading the bounds stand in for one that
+    // does not exist and are left out.
+    const bool withLow = lower || input.lastOdometerChange.isValid();
+    QStringList args;
+    if (withLow)
+        args << DateFormat::FormatShortDate(low.date) << QString::number(low.odometer);
+    if (upper)
+        args << DateFormat::FormatShortDate(high.date) << QString::number(high.odometer);
+    args << DateFormat::FormatShortDate(input.date) << QString::number(input.odometer);
+    const char* key =
+        withLow ? (upper ? "dlgRefOdometerDateExcluded" : "dlgRefOdometerDateExcludedNoNext")
+                : (upper ? "dlgRefOdometerDateExcludedNoPrevious" : "dlgRefOdometerDateExcludedNoNeighbour");
+    return message(key, std::move(args));
 }
 
 } // namespace

@@ -387,6 +387,7 @@ void TfmTankovani::FormShow()
               static_cast<QWidget*>(m_ui->ledPopisDokumentu3), static_cast<QWidget*>(m_ui->lbDatum),
               static_cast<QWidget*>(m_ui->lbTachometr)})
             field->setEnabled(false);
+        ShowBlank(m_ui->dtpDatum, true); // each row keeps its own date
         for (QCheckBox* box : {m_ui->cbRezerva, m_ui->cbPlna}) {
             box->setEnabled(true);
             box->setTristate(true);
@@ -420,6 +421,7 @@ void TfmTankovani::FormClose()
           static_cast<QWidget*>(m_ui->ledPopisDokumentu2), static_cast<QWidget*>(m_ui->ledPopisDokumentu3),
           static_cast<QWidget*>(m_ui->lbDatum), static_cast<QWidget*>(m_ui->lbTachometr)})
         field->setEnabled(true);
+    ShowBlank(m_ui->dtpDatum, false);
     m_ui->ledKurz->setEnabled(m_ui->cbCiziMena->isChecked());
     EnableDocumentSlotButtons(slotControls(), true);
 }

@@ -47,7 +47,7 @@ std::optional<TripMessage> CheckDocument(Database& db, const DocumentEntry& e, b
             QStringList args;
             for (int c = 0; c < 7; ++c)
                 args << q.value(c).toString();
-            return TripMessage{QStringLiteral("dlgRBEOdometerRangeCollision"), args};
+            return OdometerOverlapMessage(std::move(args));
         }
     }
     if (e.driverId) {

@@ -58,7 +58,7 @@ std::optional<TripMessage> checkOverlap(Database& db, const TripEntry& e, const 
     QStringList args;
     for (int c = 0; c < 7; ++c)
         args << text(q.value(c));
-    return message("dlgRBEOdometerRangeCollision", args);
+    return OdometerOverlapMessage(std::move(args));
 }
 
 // The odometer against the trips before the departure day and after the arrival day.
@@ -173,6 +173,15 @@ QString TripEditCaption(EditMode mode)
 QString TripMessage::text() const
 {
     return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
+}
+
+TripMessage OdometerOverlapMessage(QStringList columns)
+{
+    if (columns.size() > 1 && columns.at(1).trimmed().isEmpty()) {
+        columns.removeAt(1);
+        return message("dlgRBEOdometerRangeCollisionNoVia", std::move(columns));
+    }
+    return message("dlgRBEOdometerRangeCollision", std::move(columns));
 }
 
 QVariant NullableId(const std::optional<int>& id)

@@ -31,6 +31,11 @@ struct TripMessage {
     QString text() const; // looked up and filled
 };
 
+// "dlgRBEOdometerRangeCollision" for the other record's columns odkud, pres, kam, ucel_jizdy,
+// tachometr_start, tachometr_cil and poznamka as texts; a route without a via place is told
+// without it.
+TripMessage OdometerOverlapMessage(QStringList columns);
+
 // What a trip and a trip document share as their editor holds them when OK is pressed (after
 // blank odometers became "0").
 struct RecordEntry {

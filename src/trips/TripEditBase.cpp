@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/Acting.h"
+#include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
@@ -270,8 +272,11 @@ void TripEditBase::fillFromRecord(const Trips::BookRecord& r)
 void TripEditBase::prepareMultiEdit(const QStringList& places)
 {
     const Fields f = fields();
-    for (QWidget* control : singleRecordControls())
+    for (QWidget* control : singleRecordControls()) {
         control->setEnabled(false);
+        if (auto* when = qobject_cast<QDateTimeEdit*>(control))
+            ShowBlank(when, true); // each record keeps its own
+    }
     const QString noChange = Refuelling::NoChangeText();
     for (QComboBox* place : {f.from, f.over, f.to})
         offerPlaces(place, places, noChange);
@@ -305,8 +310,11 @@ Trips::MultiEditChange TripEditBase::multiEditChange() const
 void TripEditBase::enableSingleRecordControls()
 {
     const Fields f = fields();
-    for (QWidget* control : singleRecordControls())
+    for (QWidget* control : singleRecordControls()) {
         control->setEnabled(true);
+        if (auto* when = qobject_cast<QDateTimeEdit*>(control))
+            ShowBlank(when, false);
+    }
     f.purpose->setEnabled(true);
     f.note->setEnabled(true);
 }

@@ -866,16 +866,18 @@ void TestSettingsWindow::styleSavedOnlyWithoutPageChoiceBetween()
 void TestSettingsWindow::rememberedNotesDeleted()
 {
     Ini& ini = m_world->env.settings();
-    for (const char* note : {"first", "second", "third"})
-        ini.WriteString("PosledniTextyTankovani", note, note);
+    // Listed and deleted as typed, whatever the settings file has to escape in them.
+    for (const char* note : {" first", "a=b", "[third] "})
+        QVERIFY(ini.WriteExactString("PosledniTextyTankovani", note, note));
     open();
     auto* notes = child<QComboBox>("cboPosledniTextyTankovani");
     QCOMPARE(notes->count(), 3);
+    QCOMPARE(notes->itemText(2), QStringLiteral("[third] "));
     notes->setCurrentIndex(1);
     click("btSmazatPosledniTextyTankovani");
-    QCOMPARE(ini.ReadSection("PosledniTextyTankovani"), (QStringList{"first", "third"}));
-    QCOMPARE(stored("PosledniTextyTankovani", "third"), QStringLiteral("third")); // written at once
-    QCOMPARE(notes->currentText(), QStringLiteral("first"));
+    QCOMPARE(ini.ReadSection("PosledniTextyTankovani"), (QStringList{" first", "[third] "}));
+    QCOMPARE(stored("PosledniTextyTankovani", "[third] "), QStringLiteral("[third] ")); // written at once
+    QCOMPARE(notes->currentText(), QStringLiteral(" first"));
 
     setModifiers(Qt::ShiftModifier);
     click("btSmazatPosledniTextyTankovani");

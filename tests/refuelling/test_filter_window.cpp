@@ -386,14 +386,18 @@ void TestFilterWindow::rememberedNotes()
 
     for (const char* note : {"Zagreb", "A&B", "after service"})
         m_env->settings().WriteString("PosledniTextyTankovani", note, QString::fromLatin1(note) + " note");
+    // A note as typed, whatever the settings file has to escape in it.
+    QVERIFY(m_env->settings().WriteExactString("PosledniTextyTankovani", " [e]=x; ", " [e]=x; "));
     QTest::mouseClick(link, Qt::LeftButton);
     QStringList texts;
     for (QAction* action : window.PopupMenu1->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList{"Zagreb", "A&&B", "after service"}));
+    QCOMPARE(texts, (QStringList{"Zagreb", "A&&B", "after service", " [e]=x; "}));
     QVERIFY(window.PopupMenu1->isVisible());
     window.PopupMenu1->actions().at(1)->trigger();
     QCOMPARE(edit(&window, "ledText")->text(), QStringLiteral("A&B note"));
+    window.PopupMenu1->actions().at(3)->trigger();
+    QCOMPARE(edit(&window, "ledText")->text(), QStringLiteral(" [e]=x; "));
     window.PopupMenu1->hide();
     window.hide();
 }

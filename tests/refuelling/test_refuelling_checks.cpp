@@ -100,7 +100,11 @@ private slots:
     void neighboursAfterAReplacement();
     void heldRowsJudgeAsTheDatabase_data();
     void heldRowsJudgeAsTheDatabase();
+    void neighbourMessagesNameOnlyNeighboursThatExist_data();
+    void neighbourMessagesNameOnlyNeighboursThatExist();
     void rememberedValues();
+    void rememberedNotesAsTyped_data();
+    void rememberedNotesAsTyped();
     void rememberedDateReadsBack_data();
     void rememberedDateReadsBack();
     void entryIds();
@@ -517,6 +521,57 @@ void TestRefuellingChecks::neighboursAfterAReplacement()
     QCOMPARE(!CheckNeighbours(Database::main(), in), passes);
 }
 
+// Against one refuelling (10 March, 10500): the message tells the neighbours there are, and the
+// odometer replacement stands in for a previous one; never a day 0 or a largest number.
+void TestRefuellingChecks::neighbourMessagesNameOnlyNeighboursThatExist_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("odometer");
+    QTest::addColumn<bool>("replaced"); // on 1 March, the new odometer at 500
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no previous")
+        << QDate(2021, 3, 12) << 10200 << false << "dlgRefOdometerDateExcludedNoPrevious"
+        << QStringList{"3/10/2021", "10500", "3/12/2021", "10200"}
+        << "The odometer reading does not fit the other refuellings: there is no "
+           "previous one, the next one (3/10/2021) has 10500, this one (3/12/2021) has "
+           "10200.";
+    QTest::newRow("no next") << QDate(2021, 3, 5) << 10800 << false << "dlgRefOdometerDateExcludedNoNext"
+                             << QStringList{"3/10/2021", "10500", "3/5/2021", "10800"}
+                             << "The odometer reading does not fit the other refuellings: the previous one "
+                                "(3/10/2021) has 10500, there is no next one, this one (3/5/2021) has 10800.";
+    QTest::newRow("the replacement before")
+        << QDate(2021, 3, 12) << 600 << true << "dlgRefOdometerDateExcluded"
+        << QStringList{"3/1/2021", "500", "3/10/2021", "10500", "3/12/2021", "600"} << "";
+}
+
+void TestRefuellingChecks::neighbourMessagesNameOnlyNeighboursThatExist()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, odometer);
+    QFETCH(bool, replaced);
+    QFETCH(QString, key);
+    QFETCH(QStringList, args);
+    QFETCH(QString, text);
+    const int car = Fixture::AddVehicle(QStringLiteral("Alone"));
+    Fixture::AddRefuelling(car, {QDate(2021, 3, 10), 10500, 40});
+    NeighbourInput in = input(car, date, odometer);
+    if (replaced) {
+        in.lastOdometerChange = QDate(2021, 3, 1);
+        in.newOdometerReading = 500;
+    }
+    Database& db = Database::main();
+    for (const std::optional<CheckMessage>& refused :
+         {CheckNeighbours(db, in), CheckNeighbours(ReadCourse(db, {car, {}, {}, {}, {}}), in)}) {
+        QVERIFY(refused);
+        QCOMPARE(refused->key, key);
+        QCOMPARE(refused->args, args);
+        if (!text.isEmpty())
+            QCOMPARE(refused->text(), text);
+    }
+}
+
 void TestRefuellingChecks::rememberedValues()
 {
     Ini& ini = m_env->settings();
@@ -539,13 +594,51 @@ void TestRefuellingChecks::rememberedValues()
              QStringLiteral("it's town"));
 }
 
+// Whatever note was typed comes back as the settings file's remembered note, key and value, beside
+// the date and odometer of the same save; one the file cannot hold (a line break, which the
+// single-line note field never gives) fails alone.
+void TestRefuellingChecks::rememberedNotesAsTyped_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("kept");
+    for (const char* note : {"trail ", " lead", "a=b", "[e]", ";c", "6.5/8", "C:\\", "\"x\"", " [x]=y; "})
+        QTest::newRow(note) << QString::fromLatin1(note) << true;
+    QTest::newRow("line break") << QStringLiteral("one\ntwo") << false;
+}
+
+void TestRefuellingChecks::rememberedNotesAsTyped()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, kept);
+    QVERIFY(RememberEntry(m_env->settings(), QDate(2021, 3, 5), 10100, 0, QStringLiteral("first")));
+    QCOMPARE(RememberEntry(m_env->settings(), QDate(2021, 3, 6), 10200, 0, note), kept);
+    const Ini file(m_env->settings().fileName());
+    QCOMPARE(LastUsedDate(file, QDate(2024, 6, 10)), QDate(2021, 3, 6));
+    QCOMPARE(LastUsedOdometer(file), QStringLiteral("10200"));
+    QCOMPARE(RememberedNotes(file), kept ? (QStringList{"first", note}) : QStringList{"first"});
+    if (kept)
+        QCOMPARE(RememberedNote(file, note), note);
+}
+
 // The date the editor remembers is offered again as it was, whatever the locale's short date
-// (blanks, whose separator reads back empty from the settings file, month first, year first).
+// (C, whose blanks are no separator and give way to dots, month first, year first).
 void TestRefuellingChecks::rememberedDateReadsBack_data()
 {
     QTest::addColumn<QString>("locale");
-    for (const char* locale : {"C", "cs_CZ", "en_US", "hu_HU"})
-        QTest::newRow(locale) << QString::fromLatin1(locale);
+    QTest::addColumn<QString>("written"); // 14 December 2021
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("C") << "C"
+                       << "14.12.2021"
+                       << ".";
+    QTest::newRow("cs_CZ") << "cs_CZ"
+                           << "14.12.2021"
+                           << ".";
+    QTest::newRow("en_US") << "en_US"
+                           << "12/14/2021"
+                           << "/";
+    QTest::newRow("hu_HU") << "hu_HU"
+                           << "2021.12.14"
+                           << ".";
 }
 
 void TestRefuellingChecks::rememberedDateReadsBack()
@@ -558,6 +651,11 @@ void TestRefuellingChecks::rememberedDateReadsBack()
     for (const QDate& date : {QDate(2021, 12, 14), QDate(2021, 3, 5)}) {
         QVERIFY(RememberEntry(ini, date, 10200, 0, QString()));
         QCOMPARE(LastUsedDate(ini, QDate(2024, 6, 10)), date);
+        if (date.month() == 12) {
+            QTEST(ini.ReadString(QStringLiteral("tankovani"), QStringLiteral("naposledy")), "written");
+            QTEST(ini.ReadString(QStringLiteral("tankovani"), QStringLiteral("naposledy-oddel-data")),
+                  "separator");
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -57,6 +58,9 @@ private slots:
     void rememberedDateAndOdometer();
     void notesMenu_data();
     void notesMenu();
+    void typedNotesComeBack_data();
+    void typedNotesComeBack();
+    void dateFieldWithoutALocaleSeparator();
     void driverButtons();
     void saveChecksInOrder_data();
     void saveChecksInOrder();
@@ -174,6 +178,7 @@ void TestRefuellingWindow::newRecordShowing()
     m_window->show();
 
     QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 3, 15));
+    QCOMPARE(child<QDateEdit>("dtpDatum")->text(), DateFormat::FormatShortDate(QDate(2021, 3, 15)));
     for (const char* name :
          {"ledTachometr", "ledCena", "ledLitru", "ledCenaZaLitr", "ledBody", "ledRidic", "moPoznamky"})
         QVERIFY2(edit(name)->text().isEmpty(), name);
@@ -226,6 +231,9 @@ void TestRefuellingWindow::multipleEditingShowing()
     for (const char* name : {"cboTypPHM", "cboPlatba", "cboPumpa", "cboTypSpotreby", "moPoznamky",
                              "lbPoznamky", "BitBtn1", "BitBtn2", "btUlozit", "btZrusit"})
         QVERIFY2(child(name)->isEnabled(), name);
+    // Each row keeps its own date: the field shows none.
+    QVERIFY2(child<QDateEdit>("dtpDatum")->text().trimmed().isEmpty(),
+             qPrintable(child<QDateEdit>("dtpDatum")->text()));
 }
 
 void TestRefuellingWindow::leavingAPriceField_data()
@@ -623,6 +631,63 @@ void TestRefuellingWindow::notesMenu()
         actions.last()->trigger();
         QCOMPARE(edit("moPoznamky")->text(), notes.isEmpty() ? Refuelling::NoChangeText() : notes.last());
     }
+}
+
+// A note is remembered as typed by the save that stores its refuelling, with that save's date and
+// odometer, and the notes menu gives it back as typed.
+void TestRefuellingWindow::typedNotesComeBack_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("trailing blank") << "trail "
+                                    << "trail ";
+    QTest::newRow("leading blank") << " lead"
+                                   << " lead";
+    QTest::newRow("equals") << "a=b"
+                            << "a=b";
+    QTest::newRow("brackets") << "[e]"
+                              << "[e]";
+    QTest::newRow("semicolon first") << ";c"
+                                     << ";c";
+    QTest::newRow("slash and backslash") << "6.5/8 C:\\"
+                                         << "6.5/8 C:\\";
+    QTest::newRow("all of them") << " [A&B]=x; "
+                                 << " [A&&B]=x; ";
+}
+
+void TestRefuellingWindow::typedNotesComeBack()
+{
+    QFETCH(QString, note);
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    edit("moPoznamky")->setText(note);
+    save();
+    QVERIFY2(m_world->dialogs.shown.isEmpty(), qPrintable(m_world->dialogs.texts().join('\n')));
+    QCOMPARE(m_saves, 1);
+    const Ini file(m_world->env.settings().fileName());
+    QCOMPARE(file.ReadString("tankovani", "naposledy-tacho", ""), QStringLiteral("10800"));
+
+    open("RefuelingNewRecord");
+    clickLink("lbPoznamky");
+    QTEST(menuTexts("PopupMenu6").join('|'), "item");
+    menu("PopupMenu6")->actions().constFirst()->trigger();
+    QCOMPARE(edit("moPoznamky")->text(), note);
+}
+
+// Under a locale whose short date has only blanks between its fields, the date field writes the
+// program's dots and reads them back.
+void TestRefuellingWindow::dateFieldWithoutALocaleSeparator()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    m_window = std::make_unique<TfmTankovani>();
+    open("RefuelingNewRecord");
+    auto* date = child<QDateEdit>("dtpDatum");
+    QCOMPARE(date->text(), QStringLiteral("15.03.2021"));
+    QCOMPARE(DateFormat::ParseShortDate(date->text()), QDate(2021, 3, 15));
+    date->setDate(QDate(2021, 12, 6));
+    QCOMPARE(date->text(), QStringLiteral("6.12.2021"));
 }
 
 void TestRefuellingWindow::driverButtons()

@@ -487,7 +487,7 @@ void TestBookRecords::documentChecks_data()
     QTest::newRow("same readings") << "7" << 0 << 0 << false << "dlgRBESameOdometers";
     QTest::newRow("end below start") << "7" << 1100 << 1050 << true << "dlgRBEHigherStartingOdometer";
     QTest::newRow("start blank") << "7" << 0 << 100 << false << "";
-    QTest::newRow("overlap") << "7" << 1020 << 1030 << false << "dlgRBEOdometerRangeCollision";
+    QTest::newRow("overlap") << "7" << 1020 << 1030 << false << "dlgRBEOdometerRangeCollisionNoVia";
     QTest::newRow("overlap, Shift") << "7" << 1020 << 1030 << true << "";
 }
 

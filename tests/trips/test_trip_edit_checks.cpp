@@ -188,6 +188,25 @@ void TestTripEditChecks::messagesNameTheOtherRecord()
     std::optional<TripMessage> overlap = check(entry(1020, 1030, at(1, 10), at(1, 11)));
     QVERIFY(overlap);
     QCOMPARE(overlap->args, (QStringList{"Brno", "Jihlava", "Praha", "Visit", "1000", "1050", ""}));
+    QVERIFY(overlap->text().contains(QStringLiteral("\nBrno - Jihlava - Praha\n")));
+    // A route without a via place is told without it.
+    Fixture::AddTrip(m_noRefuelling, {at(1, 8),
+                                      1000,
+                                      1050,
+                                      at(1, 9),
+                                      QStringLiteral("Brno"),
+                                      QStringLiteral("Praha"),
+                                      QString(),
+                                      {},
+                                      {},
+                                      QStringLiteral("Visit")});
+    TripEntry direct = entry(1020, 1030, at(1, 10), at(1, 11));
+    direct.vehicleId = m_noRefuelling;
+    std::optional<TripMessage> noVia = check(direct);
+    QVERIFY(noVia);
+    QCOMPARE(noVia->text(),
+             QStringLiteral("The odometer readings overlap with another trip of this vehicle:\n"
+                            "Brno - Praha\nPurpose: Visit\nOdometer: 1000 - 1050\nNote: "));
 
     TripEntry busy = entry(1050, 1100, at(2, 11), at(2, 13));
     busy.driverId = m_driver;

@@ -20,6 +20,7 @@
 #include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "core/DateFormat.h"
 #include "gui/WindowPlacement.h"
 #include "store/Connection.h"
 #include "trips/TfmJizdyEdit.h"
@@ -386,7 +387,7 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen_data()
                                            << "1100" << false << "";
     QTest::newRow("overlap") << "1020"
                              << "1030" << false
-                             << "The odometer readings overlap with another trip of this vehicle:\n -  - \n"
+                             << "The odometer readings overlap with another trip of this vehicle:\n - \n"
                                 "Purpose: \nOdometer: 1000 - 1050\nNote: ";
     QTest::newRow("overlap, Shift") << "1020"
                                     << "1030" << true << "";
@@ -538,6 +539,13 @@ void TestTripEditDialog::multipleEditOkRunsItsOpenersSave()
         got = change;
     });
     m_editor->show();
+    // Each trip keeps its own dates and times: their fields show none.
+    const QList<QDateTimeEdit*> whens = m_editor->findChildren<QDateTimeEdit*>();
+    QCOMPARE(whens.size(), 4);
+    for (const QDateTimeEdit* when : whens) {
+        QVERIFY2(!when->isEnabled(), qPrintable(when->objectName()));
+        QVERIFY2(when->text().trimmed().isEmpty(), qPrintable(when->objectName() + ": " + when->text()));
+    }
     find<QLineEdit>("ledTachoStart")->clear();
     find<QComboBox>("cboKam")->setCurrentIndex(1);
     find<QPushButton>("btOk")->click();
@@ -549,6 +557,10 @@ void TestTripEditDialog::multipleEditOkRunsItsOpenersSave()
     QCOMPARE(got.to, std::optional<QString>(QStringLiteral("Brno")));
     QVERIFY(!got.from && !got.purpose && got.driverId.isUnchanged());
     QCOMPARE(tripCount(), 1);
+    // The next editing shows its dates again.
+    m_editor->enableSingleRecordControls();
+    find<QDateEdit>("dtpDatumOdjezdu")->setDate(QDate(2023, 3, 1));
+    QCOMPARE(find<QDateEdit>("dtpDatumOdjezdu")->text(), DateFormat::FormatShortDate(QDate(2023, 3, 1)));
 }
 
 void TestTripEditDialog::editUpdatesTheTrip()
