@@ -253,20 +253,21 @@ void TestRefuellingReport::builtInReportOnePage()
     QCOMPARE(document.pages.size(), 1);
     const QString created =
         QStringLiteral("Created on 3/14/2026 9:26:53 AM with the program Vozlog ") + VersionText();
-    QCOMPARE(document.pages.first().texts(),
-             (QStringList{texts.heading, "Year:2021 / Month:March", "Refuelled: > 50 l",
-                          // the column header
-                          "Date", "Odometer", "Price", "Vol. (l)", "Price/l", "Consumption", "Dist. (km)",
-                          "Driver", "Note",
-                          // the lines; empty texts print nothing
-                          // the volumes with two decimals each, as their sum
-                          "3/1/2021", "10,000", "1,395.00", "45.00", "31.00", "0", "Jan Novak", "Full tank",
-                          "3/10/2021", "10,600", "1,239.00", "42.00", "29.50", "7.00", "600", "Say \"hi\"; ok",
-                          "4/20/2021", "11,200", "37,345.68", "30.25", "1,234.57", "5.04", "600", "Eva Mala",
-                          // the summary: the average leaves out the line without consumption
-                          "3 records / 6.50 l/100 km", "39,979.68", "117.25", "6.02", "1,200",
-                          // the page footer
-                          created, "Page: 1 / 1"}));
+    QCOMPARE(
+        document.pages.first().texts(),
+        (QStringList{texts.heading, "Year:2021 / Month:March", "Refuelled: > 50 l",
+                     // the column header
+                     "Date", "Odometer", "Price", "Vol. (l)", "Price/l", "Consumption", "Dist. (km)",
+                     "Driver", "Note",
+                     // the lines; empty texts print nothing
+                     // the volumes with two decimals each, as their sum
+                     "3/1/2021", "10,000", "1,395.00", "45.00", "31.00", "0", "Jan Novak", "Full tank",
+                     "3/10/2021", "10,600", "1,239.00", "42.00", "29.50", "7.00", "600", "Say \"hi\"; ok",
+                     "4/20/2021", "11,200", "37,345.68", "30.25", "1,234.57", "5.04", "600", "Eva Mala",
+                     // the summary: the average leaves out the line without consumption
+                     "3 records / 6.50 l/100 km", "39,979.68", "117.25", "6.02", "1,200",
+                     // the page footer
+                     created, "Page: 1 / 1"}));
 }
 
 void TestRefuellingReport::lineHighlights_data()
