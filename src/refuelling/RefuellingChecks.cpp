@@ -212,6 +212,14 @@ std::optional<CheckMessage> CheckTripBook(const OdometerBounds& bounds, int odom
 {
     if (odometer >= bounds.lower && odometer <= bounds.upper)
         return std::nullopt;
+    // Only the bounds a trip sets are named. A lower bound of 0 allows any reading (which is never
+    // negative), so it is named only when the reading is below it.
+    const bool withLower = bounds.lower > 0 || odometer < bounds.lower;
+    const bool withUpper = bounds.upper != OdometerBounds::kNoUpper;
+    if (!withUpper)
+        return message("dlgRefOdometerLogBookErrorNoUpper", {QString::number(bounds.lower)});
+    if (!withLower)
+        return message("dlgRefOdometerLogBookErrorNoLower", {QString::number(bounds.upper)});
     return message("dlgRefOdometerLogBookError",
                    {QString::number(bounds.lower), QString::number(bounds.upper)});
 }

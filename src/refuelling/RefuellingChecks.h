@@ -78,12 +78,14 @@ std::variant<CheckedEntry, FieldFailure> CheckEntry(const EntryTexts& entry, con
 // odometer replacement on (a null date: every trip). No trip before: lower 0; no trip after:
 // upper 2147483647.
 struct OdometerBounds {
+    static constexpr int kNoUpper = 2147483647;
     int lower = 0;
-    int upper = 2147483647;
+    int upper = kNoUpper;
 };
 OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date,
                               const QDate& lastOdometerChange);
-// "dlgRefOdometerLogBookError" when the reading lies outside the bounds.
+// "dlgRefOdometerLogBookError" when the reading lies outside the bounds; a bound no trip sets is
+// left out of the message.
 std::optional<CheckMessage> CheckTripBook(const OdometerBounds& bounds, int odometer);
 
 // The ids of the chosen fuel name, payment type and petrol station; 0 where the name has no row.

@@ -236,10 +236,11 @@ QString CollisionWarning(RecordKind kind, const DriverCollision& c)
     QStringList args{c.vehicle, dateTimeText(c.departure)};
     if (kind == RecordKind::Trip)
         args << dateTimeText(c.arrival);
+    const qsizetype via = args.size() + 1;
     args << c.from << c.over << c.to << c.purpose << c.note;
     const QString key = kind == RecordKind::Trip ? QStringLiteral("dlgRBEDriverCollision")
                                                  : QStringLiteral("dlgREEDriverCollision");
-    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args) + QStringLiteral("\n\n") +
+    return RouteMessage(key, std::move(args), via).text() + QStringLiteral("\n\n") +
            Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEDriverWontChangeOtherDataChanged"));
 }
 

@@ -65,10 +65,11 @@ std::optional<TripMessage> CheckDocument(Database& db, const DocumentEntry& e, b
                      own,
                  values);
         if (q.next())
-            return TripMessage{QStringLiteral("dlgREEDriverCollision"),
-                               {q.value(0).toString(), DateFormat::FormatDateTime(q.value(1).toDateTime()),
-                                q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                                q.value(5).toString(), q.value(6).toString()}};
+            return RouteMessage(QStringLiteral("dlgREEDriverCollision"),
+                                {q.value(0).toString(), DateFormat::FormatDateTime(q.value(1).toDateTime()),
+                                 q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                                 q.value(5).toString(), q.value(6).toString()},
+                                3);
     }
     return std::nullopt;
 }

@@ -17,7 +17,6 @@ namespace
 // The date the checks take for "no odometer replacement": day 0 of the stored dates.
 const QDate kNoChange(1899, 12, 30);
 const QDate kNoEarlierRefuelling(1900, 1, 1);
-constexpr int kNoLaterTrip = 2147483647;
 
 TripMessage message(const char* key, QStringList args = {})
 {
@@ -84,12 +83,17 @@ std::optional<TripMessage> checkDateOrder(Database& db, const TripEntry& e, cons
                               "CAST(datum_prijezdu AS DATE) > ? AND CAST(datum_odjezdu AS DATE) >= ?") +
                    own + QStringLiteral(" ORDER BY datum_prijezdu"),
                nextValues);
-    const int prevEnd = prev.isValid() ? prev.toInt() : 0;
-    const int nextStart = next.isValid() ? next.toInt() : kNoLaterTrip;
-    if (e.odometerStart < prevEnd || e.odometerEnd > nextStart)
-        return message("dlgRBEOdoDateCollisionDetailed",
-                       {QString::number(prevEnd), QString::number(nextStart)});
-    return std::nullopt;
+    // Only the trips there are bound the readings, and only they are named.
+    const bool belowPrevious = prev.isValid() && e.odometerStart < prev.toInt();
+    const bool aboveNext = next.isValid() && e.odometerEnd > next.toInt();
+    if (!belowPrevious && !aboveNext)
+        return std::nullopt;
+    if (!next.isValid())
+        return message("dlgRBEOdoDateCollisionDetailedNoNext", {QString::number(prev.toInt())});
+    if (!prev.isValid())
+        return message("dlgRBEOdoDateCollisionDetailedNoPrevious", {QString::number(next.toInt())});
+    return message("dlgRBEOdoDateCollisionDetailed",
+                   {QString::number(prev.toInt()), QString::number(next.toInt())});
 }
 
 // The driver's trips in any vehicle that overlap this one; a trip that ends when this one
@@ -110,9 +114,11 @@ std::optional<TripMessage> checkDriver(Database& db, const TripEntry& e, const C
     QSqlQuery q = Exec(db, sql + QStringLiteral(" ORDER BY datum_odjezdu"), values);
     if (!q.next())
         return std::nullopt;
-    return message("dlgRBEDriverCollision",
-                   {text(q.value(0)), dateTimeText(q.value(1)), dateTimeText(q.value(2)), text(q.value(3)),
-                    text(q.value(4)), text(q.value(5)), text(q.value(6)), text(q.value(7))});
+    return RouteMessage(QStringLiteral("dlgRBEDriverCollision"),
+                        {text(q.value(0)), dateTimeText(q.value(1)), dateTimeText(q.value(2)),
+                         text(q.value(3)), text(q.value(4)), text(q.value(5)), text(q.value(6)),
+                         text(q.value(7))},
+                        4);
 }
 
 QDate refuellingDate(Database& db, int vehicleId, const char* comparison, int odometer, bool latest,
@@ -143,9 +149,18 @@ std::optional<TripMessage> checkRefuellings(Database& db, const TripEntry& e, co
     const QDate arrival = e.arrival.date();
     if (a <= departure && departure <= b && c <= arrival && arrival <= d)
         return std::nullopt;
-    return message("dlgRBECollisionRefuelingLogDetailed",
-                   {DateFormat::FormatShortDate(a), DateFormat::FormatShortDate(b),
-                    DateFormat::FormatShortDate(c), DateFormat::FormatShortDate(d)});
+    // No refuelling at or below a reading leaves that side open, and it is left out; the end's
+    // reading is above the start's, so an earlier one for the departure is one for the arrival
+    // too. Without a later refuelling the bound is today, which does bind, so it is named.
+    const QString departureLatest = DateFormat::FormatShortDate(b);
+    const QString arrivalLatest = DateFormat::FormatShortDate(d);
+    if (c == kNoEarlierRefuelling)
+        return message("dlgRBECollisionRefuelingLogDetailedNoEarlier", {departureLatest, arrivalLatest});
+    if (a == kNoEarlierRefuelling)
+        return message("dlgRBECollisionRefuelingLogDetailedNoEarlierDeparture",
+                       {departureLatest, DateFormat::FormatShortDate(c), arrivalLatest});
+    return message("dlgRBECollisionRefuelingLogDetailed", {DateFormat::FormatShortDate(a), departureLatest,
+                                                           DateFormat::FormatShortDate(c), arrivalLatest});
 }
 
 } // namespace
@@ -175,13 +190,18 @@ QString TripMessage::text() const
     return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
 }
 
+TripMessage RouteMessage(const QString& key, QStringList args, qsizetype via)
+{
+    if (via < args.size() && args.at(via).trimmed().isEmpty()) {
+        args.removeAt(via);
+        return {key + QStringLiteral("NoVia"), std::move(args)};
+    }
+    return {key, std::move(args)};
+}
+
 TripMessage OdometerOverlapMessage(QStringList columns)
 {
-    if (columns.size() > 1 && columns.at(1).trimmed().isEmpty()) {
-        columns.removeAt(1);
-        return message("dlgRBEOdometerRangeCollisionNoVia", std::move(columns));
-    }
-    return message("dlgRBEOdometerRangeCollision", std::move(columns));
+    return RouteMessage(QStringLiteral("dlgRBEOdometerRangeCollision"), std::move(columns), 1);
 }
 
 QVariant NullableId(const std::optional<int>& id)

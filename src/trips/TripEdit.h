@@ -31,6 +31,11 @@ struct TripMessage {
     QString text() const; // looked up and filled
 };
 
+// The message `key` whose arguments hold a route's via place at index `via`: when that place is
+// blank it is left out and the message told by the key's "NoVia" variant, so the route does not
+// read "From -  - To".
+TripMessage RouteMessage(const QString& key, QStringList args, qsizetype via);
+
 // "dlgRBEOdometerRangeCollision" for the other record's columns odkud, pres, kam, ucel_jizdy,
 // tachometr_start, tachometr_cil and poznamka as texts; a route without a via place is told
 // without it.

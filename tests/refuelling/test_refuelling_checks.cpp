@@ -93,6 +93,8 @@ private slots:
     void tripBook();
     void tripBookDayEdges_data();
     void tripBookDayEdges();
+    void tripBookMessageNamesOnlyTripsThatExist_data();
+    void tripBookMessageNamesOnlyTripsThatExist();
     void neighbours_data();
     void neighbours();
     void editedRowIsNotItsOwnNeighbour();
@@ -443,6 +445,39 @@ void TestRefuellingChecks::tripBookDayEdges()
     const OdometerBounds byDay = boundsByDay(car, day, replaced);
     QCOMPARE(byDay.lower, lower);
     QCOMPARE(byDay.upper, upper);
+}
+
+// A trip on 5 March ending at 990 and one on 20 March starting at 1200, around a refuelling on 10
+// March: a side without a trip is left out of the message, never told as 0 or the largest number.
+void TestRefuellingChecks::tripBookMessageNamesOnlyTripsThatExist_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<int>("reading");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no trip after")
+        << true << false << 900
+        << "The odometer reading does not fit the trip book: it must be at least 990.";
+    QTest::newRow("no trip before")
+        << false << true << 1300
+        << "The odometer reading does not fit the trip book: it must be at most 1200.";
+}
+
+void TestRefuellingChecks::tripBookMessageNamesOnlyTripsThatExist()
+{
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    QFETCH(int, reading);
+    QFETCH(QString, text);
+    const int car = Fixture::AddVehicle(QStringLiteral("Trips"));
+    if (before)
+        Fixture::AddTrip(car, at(QDate(2021, 3, 5), 8), 900, 990);
+    if (after)
+        Fixture::AddTrip(car, at(QDate(2021, 3, 20), 8), 1200, 1300);
+    const std::optional<CheckMessage> refused =
+        CheckTripBook(TripBookBounds(Database::main(), car, QDate(2021, 3, 10), {}), reading);
+    QVERIFY(refused);
+    QCOMPARE(refused->text(), text);
 }
 
 void TestRefuellingChecks::neighbours_data()

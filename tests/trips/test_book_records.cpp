@@ -57,6 +57,8 @@ private slots:
     void collisionsKeepTheDriverAndAreLogged();
     void documentCollisionsBySecond_data();
     void documentCollisionsBySecond();
+    void collisionMessagesLeaveOutABlankVia_data();
+    void collisionMessagesLeaveOutABlankVia();
     void failedUpdateChangesNothing();
     void collisionLogFile();
     void collisionLogFolderFails();
@@ -378,9 +380,75 @@ void TestBookRecords::documentCollisionsBySecond()
             CollisionLogLine(RecordKind::Document, *c, QStringLiteral("Dan O'Doe")),
             QStringLiteral(
                 "Intended change:   -> Dan O'Doe, Vehicle: Beta, 05.03.2023 10:00:00, Kolín -  -   ( / )"));
-        QCOMPARE(failure->key, QStringLiteral("dlgREEDriverCollision"));
+        QCOMPARE(failure->key, QStringLiteral("dlgREEDriverCollisionNoVia"));
         QCOMPARE(failure->args.mid(0, 3), (QStringList{"Beta", "05.03.2023 10:00:00", "Kolín"}));
     }
+}
+
+// The driver's other record on 6 March went from Zlín to Kolín with no via place (blank, or only
+// blanks): the editor's refusal and the multiple edit's warning tell the route without it.
+void TestBookRecords::collisionMessagesLeaveOutABlankVia_data()
+{
+    QTest::addColumn<bool>("trip"); // false: a trip document
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("trip, no via") << true << ""
+                                  << "The driver is on another trip at that time:\nVehicle: Beta\n"
+                                     "06.03.2023 10:00:00 - 06.03.2023 12:00:00\nZlín - Kolín\n"
+                                     "Purpose: Delivery\nNote: urgent";
+    QTest::newRow("trip, blank via") << true << "  "
+                                     << "The driver is on another trip at that time:\nVehicle: Beta\n"
+                                        "06.03.2023 10:00:00 - 06.03.2023 12:00:00\nZlín - Kolín\n"
+                                        "Purpose: Delivery\nNote: urgent";
+    QTest::newRow("document, no via")
+        << false << ""
+        << "The driver has another trip document issued at the same time:\nVehicle: Beta\n"
+           "Issued: 06.03.2023 10:00:00\nZlín - Kolín\nPurpose: Delivery\nNote: urgent";
+}
+
+void TestBookRecords::collisionMessagesLeaveOutABlankVia()
+{
+    QFETCH(bool, trip);
+    QFETCH(QString, via);
+    QFETCH(QString, message);
+    const QString from = QStringLiteral("Zlín"), to = QStringLiteral("Kolín");
+    const QString purpose = QStringLiteral("Delivery"), note = QStringLiteral("urgent");
+    Database& db = Database::main();
+    std::optional<TripMessage> refused;
+    int mine = 0;
+    if (trip) {
+        Fixture::Trip theirs{at(6, 10), 500, 520, at(6, 12), from, to, via, m_driver, {}, purpose};
+        theirs.note = note;
+        Fixture::AddTrip(m_b, theirs);
+        mine = Fixture::AddTrip(m_a, {at(6, 11), 2000, 2010, at(6, 13)});
+        TripEntry e;
+        e.vehicleId = m_a;
+        e.driverId = m_driver;
+        e.odometerStart = 3000;
+        e.odometerEnd = 3010;
+        e.departure = at(6, 11);
+        e.arrival = at(6, 13);
+        refused = CheckTrip(db, e, {false, true, QDate(2023, 3, 15)});
+    } else {
+        Fixture::Document theirs{at(6, 10), 1, 2, 1, from, to, via, m_driver, purpose, note};
+        Fixture::AddDocument(m_b, theirs);
+        mine = Fixture::AddDocument(m_a, {at(6, 10), 5, 6, 2});
+        DocumentEntry e;
+        e.vehicleId = m_a;
+        e.driverId = m_driver;
+        e.issued = at(6, 10);
+        e.evidenceNo = QStringLiteral("3");
+        e.odometerStart = 100;
+        e.odometerEnd = 200;
+        refused = CheckDocument(db, e, false, true);
+    }
+    QVERIFY(refused);
+    QCOMPARE(refused->text(), message);
+    const RecordKind kind = trip ? RecordKind::Trip : RecordKind::Document;
+    const std::optional<DriverCollision> c = FindDriverCollision(db, kind, mine, m_driver);
+    QVERIFY(c);
+    QCOMPARE(CollisionWarning(kind, *c),
+             message + QStringLiteral("\n\nThe driver of this record is not changed; its other data are."));
 }
 
 void TestBookRecords::failedUpdateChangesNothing()

@@ -37,6 +37,8 @@ private slots:
     void checks_data();
     void checks();
     void messagesNameTheOtherRecord();
+    void messagesNameOnlyWhatExists_data();
+    void messagesNameOnlyWhatExists();
     void replacementHidesOlderRecords();
     void editedTripIsNotItsOwnNeighbour();
     void writeStoresValuesAsTyped_data();
@@ -150,11 +152,12 @@ void TestTripEditChecks::checks_data()
     QTest::newRow("before the previous day's end")
         << 1010 << 1100 << at(2, 10) << at(2, 11) << false << false << "dlgRBEOdometerRangeCollision";
     QTest::newRow("after the next day's start") << 1060 << 1100 << at(28, 10, 2) << at(28, 11, 2) << false
-                                                << false << "dlgRBEOdoDateCollisionDetailed";
+                                                << false << "dlgRBEOdoDateCollisionDetailedNoPrevious";
+    // The driver's trip in Beta has no places, so its route is told without a via place.
     QTest::newRow("driver busy in another vehicle")
-        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << false << "dlgRBEDriverCollision";
+        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << false << "dlgRBEDriverCollisionNoVia";
     QTest::newRow("driver busy, Shift")
-        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << true << "dlgRBEDriverCollision";
+        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << true << "dlgRBEDriverCollisionNoVia";
     QTest::newRow("driver's trip ends at the departure")
         << 1050 << 1100 << at(2, 12) << at(2, 13) << true << false << "";
     QTest::newRow("driver's trip starts at the arrival")
@@ -220,10 +223,51 @@ void TestTripEditChecks::messagesNameTheOtherRecord()
     QVERIFY(log);
     QCOMPARE(log->args, (QStringList{"10.03.2023", "15.03.2023", "10.03.2023", "15.03.2023"}));
     QVERIFY(log->text().contains(QStringLiteral("15.03.2023")));
+}
 
-    std::optional<TripMessage> order = check(entry(1060, 1100, at(28, 10, 2), at(28, 11, 2)));
-    QVERIFY(order);
-    QCOMPARE(order->args, (QStringList{"0", "1000"}));
+// Each bound a message names is a record that exists: no trip before or after, and no refuelling
+// at or below a reading, are left out rather than told as 0, the largest number or 1 January 1900.
+// Vehicle Alpha: a trip on 1 March (1000-1050); its refuellings on 28 February (900) and 10 March
+// (1200). Delta: one refuelling on 10 March (1200). Today is 15 March.
+void TestTripEditChecks::messagesNameOnlyWhatExists_data()
+{
+    QTest::addColumn<bool>("delta");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QDateTime>("departure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no trip before")
+        << false << 1060 << 1100 << at(28, 10, 2)
+        << "The odometer readings do not fit the order of the trips by date: there is no previous trip, "
+           "the next one starts at 1000.";
+    QTest::newRow("no trip after") << false << 990 << 995 << at(5, 10)
+                                   << "The odometer readings do not fit the order of the trips by date: the "
+                                      "previous trip ends at 1050, there is no next one.";
+    QTest::newRow("no refuelling at or below either reading")
+        << true << 1100 << 1150 << at(12, 10)
+        << "The trip does not fit the refuelling log: the departure must lie on or before 10.03.2023, the "
+           "arrival on or before 10.03.2023.";
+    QTest::newRow("none at or below the departure's reading")
+        << true << 1150 << 1250 << at(12, 10)
+        << "The trip does not fit the refuelling log: the departure must lie on or before 10.03.2023, the "
+           "arrival between 10.03.2023 and 15.03.2023.";
+}
+
+void TestTripEditChecks::messagesNameOnlyWhatExists()
+{
+    QFETCH(bool, delta);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QDateTime, departure);
+    QFETCH(QString, text);
+    TripEntry e = entry(start, end, departure, departure.addSecs(3600));
+    if (delta) {
+        e.vehicleId = Fixture::AddVehicle(QStringLiteral("Delta"));
+        Fixture::AddRefuelling(e.vehicleId, {QDate(2023, 3, 10), 1200, 40});
+    }
+    const std::optional<TripMessage> refused = check(e);
+    QVERIFY(refused);
+    QCOMPARE(refused->text(), text);
 }
 
 void TestTripEditChecks::replacementHidesOlderRecords()
