@@ -77,7 +77,7 @@ public:
     void begin()
     {
         // The language is not known yet: the splash speaks English.
-        m_splash->setStatus(Preloz("Splash", "CheckAnotherInstances"));
+        m_splash->showStatus("CheckAnotherInstances");
         // Waited for before the splash shows: it may paint as it does.
         m_afterStatus = &Start::prepareDataFolder;
         m_statusWait.start(kStatusPaintMilliseconds);
@@ -112,7 +112,7 @@ private:
     // Shows the status on the splash window and runs `step` once it is painted there.
     void showStatusThen(const char* key, Step step)
     {
-        m_splash->setStatus(Preloz("Splash", key));
+        m_splash->showStatus(key);
         whenStatusShown(step);
     }
     void whenStatusShown(Step step)

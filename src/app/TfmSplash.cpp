@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowPlacement.h"
 #include "ui_TfmSplash.h"
@@ -47,7 +48,7 @@ TfmSplash::TfmSplash(QWidget* parent)
     m_ui->Image1->setPixmap(splashPicture(size()));
     // The version shown is the program's line, not its exact release.
     m_ui->Label1->setText(QStringLiteral("2.2"));
-    m_ui->Label2->setText(QStringLiteral("Running records of road vehicles"));
+    translate();
     m_ui->Image1->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
     CenterOnScreen(this);
@@ -58,7 +59,21 @@ TfmSplash::~TfmSplash() = default;
 
 void TfmSplash::setStatus(const QString& text)
 {
+    m_statusKey = nullptr;
     m_ui->Label3->setText(text);
+}
+
+void TfmSplash::showStatus(const char* key)
+{
+    m_statusKey = key;
+    m_ui->Label3->setText(Preloz("Splash", key));
+}
+
+void TfmSplash::translate()
+{
+    m_ui->Label2->setText(Preloz("Splash", "Notice"));
+    if (m_statusKey)
+        m_ui->Label3->setText(Preloz("Splash", m_statusKey));
 }
 
 QString TfmSplash::status() const

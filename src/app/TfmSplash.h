@@ -22,7 +22,13 @@ public:
     // Sets the status line; it is painted as the event loop goes on, and statusPainted() tells
     // when (the start-up runs its next step only then).
     void setStatus(const QString& text);
+    // The status line as the text of `key` (section "Splash") in the language in force, kept as
+    // the key so that it follows a language chosen while it shows.
+    void showStatus(const char* key);
     QString status() const;
+
+    // The window's texts in the language in force (after the language has been chosen).
+    void translate();
 
 signals:
     // The status line is being painted with the text it has.
@@ -33,6 +39,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfmSplash> m_ui;
+    const char* m_statusKey = nullptr; // the status line's key, nullptr for a text of its own
 };
 
 // The splash window while it exists and is visible, else nullptr (the update check's output

@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "app/TfmSplash.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/QtTranslations.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
@@ -59,6 +61,11 @@ void TfmVyberJazyka::btPokracovatClick()
     const Ini language(LanguageFilePath(LanguageInForce()));
     SetWebLanguage(
         language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en")));
+    // What shows from now on speaks the language: Qt's own texts (the file dialogs of the
+    // no-database window) and the splash window's, which was made before the choice.
+    InstallQtTranslations(WebLanguage());
+    if (TfmSplash* splash = splashWindow())
+        splash->translate();
     // "UTF8" is the engine's name; "UTF-8" would make the new database's statement fail.
     SetDatabaseCharsetInForce(language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"),
                                                   QStringLiteral("UTF8")));

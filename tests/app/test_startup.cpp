@@ -34,6 +34,7 @@
 #include "app/ProgramEnd.h"
 #include "app/SearchIndexStart.h"
 #include "app/TfmMain.h"
+#include "app/TfmSplash.h"
 #include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -42,6 +43,7 @@
 #include "core/Ini.h"
 #include "core/Leftovers.h"
 #include "core/LongOperation.h"
+#include "core/QtTranslations.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "gui/ColumnLayout.h"
@@ -129,6 +131,7 @@ private slots:
     void firstStartCreatesDatabase();
     void leavingAtNoDatabaseWindow_data();
     void leavingAtNoDatabaseWindow();
+    void firstStartSpeaksTheChosenLanguage();
     void secondStartRestoresLayout();
     void firstShowingRunsItsStepsInOrder();
     void captionsFollowTheLanguageThroughTheInterface();
@@ -331,6 +334,41 @@ void TestStartup::leavingAtNoDatabaseWindow()
     QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
     const Ini saved(iniPath());
     QCOMPARE(saved.ReadSections(), QStringList{"lokalizace"}); // only the language choice
+}
+
+void TestStartup::firstStartSpeaksTheChosenLanguage()
+{
+    // The splash window was made, and Qt's texts put in force, before a language was chosen.
+    const auto englishQt = qScopeGuard([] { InstallQtTranslations(QStringLiteral("en")); });
+    TfmSplash splash;
+    splash.showStatus("CreatingForms");
+    splash.show();
+    QCOMPARE(splash.status(), Preloz("Splash", "CreatingForms", "english"));
+    auto* notice = splash.findChild<QLabel*>("Label2");
+    QCOMPARE(notice->text(), Preloz("Splash", "Notice", "english"));
+
+    // Seen while the no-database window, the first to follow the choice, is up.
+    QString status, noticeText, lookIn, folder;
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer([&](QDialog* dialog) {
+        status = splash.status();
+        noticeText = notice->text();
+        // What the file dialogs of that window show: their own texts and the Type column's name
+        // of a folder (a text Qt 6 keeps apart from the file dialog's).
+        lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+        folder = QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+        return press("btKonec")(dialog);
+    });
+    {
+        TfmMain window;
+        QVERIFY(!window.FormCreate({"vozlog"}));
+    }
+    QCOMPARE(classesShown(*m_dialogs), (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB"}));
+    QCOMPARE(status, Preloz("Splash", "CreatingForms", "czech"));
+    QCOMPARE(noticeText, Preloz("Splash", "Notice", "czech"));
+    QCOMPARE(lookIn, QString("Hledat v:"));
+    QCOMPARE(folder, QString("Složka"));
 }
 
 void TestStartup::secondStartRestoresLayout()
