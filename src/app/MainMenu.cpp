@@ -279,9 +279,7 @@ void MainMenu::NastavJazykExecute()
         QAction* action = m_actions.value(QLatin1String(entry.name));
         if (!action)
             continue;
-        const QString hint = entry.fixed      ? QString::fromUtf8(entry.fixed)
-                             : entry.hint.key ? Preloz(entry.hint)
-                                              : dueCheckCaption(false);
+        const QString hint = entry.hint.key ? Preloz(entry.hint) : dueCheckCaption(false);
         action->setText(hint);
         action->setToolTip(hint);
     }

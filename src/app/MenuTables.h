@@ -47,8 +47,7 @@ struct Entry {
 struct ToolEntry {
     int bar;
     const char* name;
-    LangKey hint;      // {nullptr, nullptr} when composed or fixed
-    const char* fixed; // fixed hint, or nullptr
+    LangKey hint; // {nullptr, nullptr} when composed
     QString command;
     bool lineBefore;
 };

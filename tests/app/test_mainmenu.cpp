@@ -188,6 +188,7 @@ private slots:
     void monthAndYearFilters();
     void toolButtons_data();
     void toolButtons();
+    void toolBarsSpeakTheLanguage();
     void toolBarOrder_data();
     void toolBarOrder();
     void registeredCommandsEnableAndRun();
@@ -569,7 +570,7 @@ void TestMainMenu::toolButtons_data()
     row("tbExport", "ToolButton11", 25, hint("ExportExcel"), "mmExportExcel");
     row("tbExport", "ToolButton12", 26, hint("ExportCSV"), "mmExportCSV");
     row("tbExport", "ToolButton13", 28, hint("ExportTXT"), "mmExportTXT");
-    row("tbExport", "ToolButtonPDF", 56, "PDF export", "PDF1");
+    row("tbExport", "ToolButtonPDF", 56, hint("ExportPDF"), "PDF1");
 }
 
 void TestMainMenu::toolButtons()
@@ -603,6 +604,30 @@ void TestMainMenu::toolButtons()
     } else {
         toolButton->click();
         QCOMPARE(runs, 1);
+    }
+}
+
+void TestMainMenu::toolBarsSpeakTheLanguage()
+{
+    // Every button of the four bars, its text and its tooltip, as one language shows them.
+    const auto texts = [this] {
+        QHash<QString, QString> shown;
+        for (QToolBar* bar : {m_frame->widgets.tbHlavni, m_frame->widgets.tbUpravy,
+                              m_frame->widgets.tbNastroje, m_frame->widgets.tbExport})
+            for (const QAction* action : bar->actions())
+                if (!action->isSeparator())
+                    shown.insert(action->objectName(), action->text() + QLatin1Char('|') + action->toolTip());
+        return shown;
+    };
+    setLanguage("english");
+    const QHash<QString, QString> english = texts();
+    setLanguage("czech");
+    const QHash<QString, QString> czech = texts();
+    QCOMPARE(czech.size(), MenuTables::toolEntries().size());
+    // No button keeps its English in Czech.
+    for (auto it = czech.cbegin(); it != czech.cend(); ++it) {
+        QVERIFY2(!it.value().startsWith(QLatin1Char('|')), qPrintable(it.key()));
+        QVERIFY2(it.value() != english.value(it.key()), qPrintable(it.key() + ": " + it.value()));
     }
 }
 
