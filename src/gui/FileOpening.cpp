@@ -6,18 +6,17 @@
 #include <QUrl>
 
 #include "core/TextAid.h"
+#include "gui/FileTypeNames.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 
 namespace
 {
 
-// "PDF document (application/pdf)": the desktop's name of the type and the type itself.
+// "PDF document (application/pdf)": the type's name in the program's language and the type itself.
 QString typeText(const QString& path)
 {
-    const QMimeType type = FileTypeOf(path);
-    return type.comment().isEmpty() ? type.name()
-                                    : type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
+    return FileTypeText(path);
 }
 
 // Opens `target`; when it does not open, shows the text of `noProgramKey` or of `notStartedKey`

@@ -29,6 +29,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/FileTypeNames.h"
 #include "gui/Platform.h"
 #include "gui/StoreNoticeBoxes.h"
 #include "output/ReportTemplateFile.h"
@@ -332,10 +333,9 @@ void TestFileSaves::exportThatDoesNotOpenIsExplained()
     QVERIFY(QFileInfo(w.target).isFile());
     const QString opened = folder ? QFileInfo(w.target).absolutePath() : w.target;
     QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(opened)});
-    const QMimeType type = FileTypeOf(w.target);
     QStringList arguments{QDir::toNativeSeparators(w.target)};
     if (!folder)
-        arguments << type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
+        arguments << FileTypeText(w.target);
     QCOMPARE(errors, QStringList{DelphiFormat(Preloz("Dialogs", reason), arguments)});
 }
 

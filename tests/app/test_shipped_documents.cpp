@@ -17,6 +17,7 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
+#include "gui/FileTypeNames.h"
 #include "gui/Platform.h"
 
 namespace
@@ -155,8 +156,7 @@ void TestShippedDocuments::documentThatDoesNotOpenIsExplained()
     desktop.opens = false;
     const QString path = documentPath(file);
     const QMimeType type = FileTypeOf(path);
-    const QStringList arguments{QDir::toNativeSeparators(path),
-                                type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')')};
+    const QStringList arguments{QDir::toNativeSeparators(path), FileTypeText(path)};
     for (const char* reason : {"DocumentNoProgram", "DocumentNotOpened"}) {
         setAssociatedPrograms(qstrcmp(reason, "DocumentNotOpened") == 0 ? QStringList{type.name()}
                                                                         : QStringList());

@@ -37,6 +37,7 @@
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydaje.h"
 #include "gui/DropDownCombo.h"
+#include "gui/FileTypeNames.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportTemplateSlot.h"
@@ -270,11 +271,9 @@ void TestLedgerWindowExports::pdfThatDoesNotOpenIsExplained()
     const QString path = exportFile(QStringLiteral("Car (AB 123)"), QStringLiteral("pdf"));
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    const QMimeType type = FileTypeOf(path);
     QCOMPARE(m_world->dialogs.texts(),
-             QStringList{DelphiFormat(
-                 Preloz("Dialogs", "ExportNoProgram"),
-                 {QDir::toNativeSeparators(path), type.comment() + QStringLiteral(" (application/pdf)")})});
+             QStringList{DelphiFormat(Preloz("Dialogs", "ExportNoProgram"),
+                                      {QDir::toNativeSeparators(path), FileTypeText(path)})});
 }
 
 void TestLedgerWindowExports::treeExportsExpandTheWholeTree()

@@ -92,9 +92,18 @@ void TestDocumentSlotControls::showTellsWhyNothingOpensIt_data()
     QTest::addColumn<bool>("started");         // whether that program starts
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no program for the type") << QStringList() << false << "DocumentNoProgram";
-    QTest::newRow("the program does not start")
-        << QStringList{"application/pdf"} << false << "DocumentNotOpened";
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("type"); // the type as the box names it
+
+    for (const char* language : {"english", "czech"}) {
+        // The type is named in the program's language, whatever the system's locale names it.
+        const QString type =
+            Preloz("Other", "FileTypeDocument", language).replace("%s", "PDF") + " (application/pdf)";
+        QTest::addRow("%s, no program for the type", language)
+            << QStringList() << false << "DocumentNoProgram" << language << type;
+        QTest::addRow("%s, the program does not start", language)
+            << QStringList{"application/pdf"} << false << "DocumentNotOpened" << language << type;
+    }
 }
 
 void TestDocumentSlotControls::showTellsWhyNothingOpensIt()
@@ -102,6 +111,9 @@ void TestDocumentSlotControls::showTellsWhyNothingOpensIt()
     QFETCH(QStringList, programs);
     QFETCH(bool, started);
     QFETCH(QString, reason);
+    QFETCH(QString, language);
+    QFETCH(QString, type);
+    m_world->env.setLanguage(language);
     // The desktop's own seam, asking the scripted associations: without a program for the type
     // it hands nothing over (and so starts nothing here).
     resetPlatform();
@@ -115,8 +127,6 @@ void TestDocumentSlotControls::showTellsWhyNothingOpensIt()
     QVERIFY(!ShowStoredDocument(nullptr, DocumentTable::Refuellings, id, 1));
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
-    const QString type = FileTypeOf(m_world->temp() + QStringLiteral("bill.pdf")).comment() +
-                         QStringLiteral(" (application/pdf)");
     QCOMPARE(dialogs.shown[0].text,
              DelphiFormat(Preloz("Dialogs", reason), {QStringLiteral("bill.pdf"), type}));
     resetPlatform();

@@ -19,6 +19,7 @@
 #include "core/FieldText.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/FieldAids.h"
+#include "gui/FileTypeNames.h"
 #include "gui/InputDialogs.h"
 #include "gui/Platform.h"
 #include "gui/StoredColor.h"
@@ -73,6 +74,40 @@ private slots:
     {
         env.reset();
         QLocale::setDefault(QLocale::c());
+    }
+
+    // Types named in Czech whatever the system's locale calls them: by their content where the
+    // name says little, by the extension where the program has no name for the type, by the MIME
+    // type alone where there is no extension either.
+    void fileTypesInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pdf") << "a.pdf" << QByteArray("%PDF-1.4\n") << "dokument PDF (application/pdf)";
+        QTest::newRow("xlsx")
+            << "a.xlsx" << QByteArray()
+            << "tabulka XLSX (application/vnd.openxmlformats-officedocument.spreadsheetml.sheet)";
+        QTest::newRow("csv") << "a.csv" << QByteArray("a;b\r\n") << "soubor CSV (text/csv)";
+        QTest::newRow("text") << "a.txt" << QByteArray("text\n") << "textový soubor (text/plain)";
+        QTest::newRow("7z") << "a.7z" << QByteArray("7z\xBC\xAF\x27\x1C")
+                            << "archiv 7z (application/x-7z-compressed)";
+        QTest::newRow("unnamed type")
+            << "a.odp" << QByteArray() << "soubor ODP (application/vnd.oasis.opendocument.presentation)";
+        QTest::newRow("no extension") << "a" << QByteArray("\x01\x02\x03") << "application/octet-stream";
+    }
+    void fileTypesInTheProgramsLanguage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        env->setLanguage(QStringLiteral("czech"));
+        const QString path = env->dataFolder() + file;
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(content);
+        written.close();
+        QCOMPARE(FileTypeText(path), expected);
     }
 
     void truncateToDecimals_data()

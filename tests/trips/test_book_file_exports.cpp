@@ -27,6 +27,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/FileTypeNames.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "output/ExportFiles.h"
@@ -681,11 +682,9 @@ void TestBookFileExports::exportThatDoesNotOpenIsExplained()
     QCOMPARE(exportFiles().size(), 1);
     const QString path = exportFolder() + exportFiles().first();
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    const QMimeType type = FileTypeOf(path);
     QCOMPARE(m_w.dialogs->texts(),
              QStringList{DelphiFormat(dialogs("ExportNoProgram"),
-                                      {QDir::toNativeSeparators(path), type.comment() + QStringLiteral(" (") +
-                                                                           type.name() + QLatin1Char(')')})});
+                                      {QDir::toNativeSeparators(path), FileTypeText(path)})});
 }
 
 // The heading of the HTML written by a window: the filter's three lines only for a filtered page
