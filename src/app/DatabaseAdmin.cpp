@@ -19,6 +19,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/StoreNoticeBoxes.h"
+#include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseArchive.h"
 #include "store/DatabaseCreation.h"
@@ -40,28 +41,57 @@ void showFailure(const char* operationKey, const std::exception_ptr& failure)
 }
 
 // The backup before the maintenance and the clean-up of rows of vehicles that are gone, on the
-// work's own attachment. False when it did not run to its end (stopped, or the backup failed and
-// has said why).
-bool cleanOrphanRows()
+// work's own attachment. What the backup has to tell goes to `backupNotices`, for the end of the
+// maintenance to tell it with its own; a failure of the backup tells why after the work. False
+// when it did not run to its end (stopped, or the backup failed and has said why).
+bool cleanOrphanRows(StoreNotices& backupNotices)
 {
     bool backedUp = false;
     const bool done = LongWork::run(nullptr, Preloz("Dialogs", "CreatingBackup"), [&] {
         LongOperation::step();
-        backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false);
-        if (!backedUp)
+        BackupOutcome backup = BackupDatabase(Preloz("Other", "BeforeDBMaintenance"), false);
+        backedUp = backup.made;
+        if (!backedUp) {
+            ShowStoreNotices(backup.notices);
             return;
+        }
         const qsizetype tables = OrphanTables().size();
         qsizetype cleaned = 0;
-        DeleteOrphanRows(Database::main(), [&](const OrphanTable& table) {
-            LongOperation::Part().at(double(cleaned++) / double(tables), Preloz("Dialogs", table.noticeKey));
-        });
+        try {
+            DeleteOrphanRows(Database::main(), [&](const OrphanTable& table) {
+                LongOperation::Part().at(double(cleaned++) / double(tables),
+                                         Preloz("Dialogs", table.noticeKey));
+            });
+        } catch (...) {
+            // The backup was made: that is told before the failure (a stop drops it).
+            ShowStoreNotices(backup.notices);
+            throw;
+        }
+        backupNotices = std::move(backup.notices);
     });
     return done && backedUp;
 }
 
+// Tells once that the maintenance is complete, in one box with what its backup had to tell.
+void tellMaintenanceCompleted(const StoreNotices& backupNotices)
+{
+    QStringList lines;
+    StoreNotices others;
+    for (const StoreNotice& notice : backupNotices) {
+        if (notice.kind == StoreNotice::Kind::Information)
+            lines << notice.text;
+        else
+            others << notice;
+    }
+    ShowStoreNotices(others);
+    lines << Preloz("Dialogs", "DBMaintenanceCompleted");
+    ShowInfo(lines.join(QLatin1Char('\n')));
+}
+
 // The rebuild of the local database file while nobody is attached to it: the current file is
 // replaced only by a rebuilt copy that opened. The database is connected again in every case.
-void rebuildDatabaseFile()
+// True when the file was rebuilt; a failure has been shown (after what the backup had to tell).
+bool rebuildDatabaseFile(const StoreNotices& backupNotices)
 {
     const QString file = LocalDatabasePath();
     const LocalCredentials credentials = LocalDatabaseCredentials();
@@ -86,22 +116,31 @@ void rebuildDatabaseFile()
         failure = std::current_exception();
     }
     if (!ConnectDatabaseOrEnd())
-        return; // the program ends; the connection has said why
-    if (failure)
+        return false; // the program ends; the connection has said why
+    if (failure) {
+        ShowStoreNotices(backupNotices);
         showFailure("CantDoDBMaintenance", failure);
-    else if (rebuilt)
-        ShowBriefMainNotice(Preloz("Dialogs", "DBMaintenanceCompleted"),
-                            DatabaseAdmin::kDoneNoticeMilliseconds);
+        return false;
+    }
+    return rebuilt;
 }
 
 void UdrzbaDBExecute()
 {
+    StoreNotices backupNotices;
     bool cleaned = false;
-    if (!Acting::Run(QStringLiteral("CantDoDBMaintenance"), [&] { cleaned = cleanOrphanRows(); }) || !cleaned)
+    if (!Acting::Run(QStringLiteral("CantDoDBMaintenance"),
+                     [&] { cleaned = cleanOrphanRows(backupNotices); }) ||
+        !cleaned)
         return;
-    // A server rebuilds its files itself; an end asked for meanwhile comes first.
-    if (!RemoteDatabaseChosen() && !ProgramEnd::requested())
-        rebuildDatabaseFile();
+    // An end asked for meanwhile comes first.
+    if (ProgramEnd::requested())
+        return;
+    // A server rebuilds its files itself.
+    if (!RemoteDatabaseChosen() && !rebuildDatabaseFile(backupNotices))
+        return;
+    // One box once all the work has returned, rather than the backup's in the middle of it.
+    tellMaintenanceCompleted(backupNotices);
 }
 
 void mmZabalitDBClick()

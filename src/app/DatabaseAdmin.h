@@ -20,7 +20,7 @@ namespace DatabaseAdmin
 Commands::Table commandTable();
 void registerCommands();
 
-// How long the main window's notice tells that the maintenance or the compression is done.
+// How long the main window's notice tells that the compression is done.
 inline constexpr int kDoneNoticeMilliseconds = 1000;
 
 } // namespace DatabaseAdmin

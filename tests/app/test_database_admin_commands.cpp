@@ -265,6 +265,13 @@ void TestDatabaseAdminCommands::maintenanceRebuildsTheDatabase()
          QStringLiteral("INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, "
                         "cena_za_l) VALUES (gen_id(gid_tankovani,1), 1, '2024-01-01', 100, 10, 1, 10)"));
     const QString sameFile = m_world->linkToDatabase();
+    // The one box of the maintenance comes once all its work has returned: the file rebuilt, the
+    // database connected again.
+    bool afterTheWork = false;
+    m_world->dialogs.answer([&](QDialog*) {
+        afterTheWork = Database::main().isOpen() && !IsSameFile(m_world->dbPath(), sameFile);
+        return int(ResultOk);
+    });
 
     QVERIFY(Commands::run(Commands::mmUdrzbaDB));
 
@@ -274,11 +281,12 @@ void TestDatabaseAdminCommands::maintenanceRebuildsTheDatabase()
                             "CheckingRideBook", "CheckingRefuelings"})
         expected << Preloz("Dialogs", key);
     QCOMPARE(m_world->progressTexts(), expected);
-    // The end is told for a moment, and the notice goes by itself.
-    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "DBMaintenanceCompleted")});
-    QVERIFY(m_world->window.noticeShown);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_world->window.noticeShown, 5000);
-    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
+    // The backup and the end are told in one box.
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "DBBackupCreated") + "\n" +
+                                                   Preloz("Dialogs", "DBMaintenanceCompleted")});
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmInfo"));
+    QVERIFY(afterTheWork);
+    QVERIFY(m_world->window.notices.isEmpty());
     // A new file in place of the old one, with every row, connected again.
     QVERIFY(Database::main().isOpen());
     QVERIFY(!IsSameFile(m_world->dbPath(), sameFile));

@@ -1333,8 +1333,8 @@ def backup_full_disk(w):
 
 
 def db_maintenance(w, notes=0):
-    """File > Database maintenance: the backup before it says "The database backup has been made"
-    while the work runs; the box takes a click on OK and the maintenance completes."""
+    """File > Database maintenance: once all its work has returned, one box tells that the backup
+    was made and that the maintenance is complete; it takes a click on OK."""
     use_base(w)
     if notes:
         # About 20 MB of notes, so that the rebuild takes a while.
@@ -1353,12 +1353,13 @@ SET TERM ; ^
     w.note(f"database of {size / 1e6:.1f} MB")
     start(w)
     w.menu("mmHlavni", "mmUdrzbaDB")
-    answer_box(w, "TfmInfo", "btOk", 60)
-    done = w.texts("Dialogs", "DBMaintenanceCompleted")
+    expected = w.texts("Dialogs", "DBBackupCreated") + "\n" + w.texts("Dialogs", "DBMaintenanceCompleted")
     # The database is connected again and the main list reloaded on the window thread.
     with w.patience(30):
-        w.wait(lambda: (n := w.widget("fmMain", "InfoPanel")) and n["visible"] and n["value"] == done, 120,
-               f"the notice {done!r}")
+        read_box(w, "TfmInfo", 120)
+    if box_text(w, "TfmInfo") != expected:
+        raise Failure(f"the end of the maintenance told {box_text(w, 'TfmInfo')!r}, not {expected!r}")
+    answer_box(w, "TfmInfo", "btOk", 10)
     work_done(w, 30, "the program to be usable after the maintenance")
     if (w.data / "vl.fbk").exists():
         raise Failure("the maintenance left its temporary file")
