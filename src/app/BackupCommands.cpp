@@ -14,6 +14,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/StoreNoticeBoxes.h"
+#include "store/Connection.h"
 #include "store/DatabaseFile.h"
 
 namespace
@@ -27,11 +28,18 @@ void mmVytvoritZalohuClick()
         description.trimmed().isEmpty())
         description = Preloz("Other", "BackupDBUser");
     bool made = false;
+    QString file;
     // The copy runs on the work's own attachment, which the engine holds still meanwhile.
     if (!LongWork::run(nullptr, Preloz("Dialogs", "CreatingBackup"),
-                       [&] { made = CreateDatabaseBackup(description, true); }))
+                       [&] { made = CreateDatabaseBackup(description, true, &file); }))
         return;
-    if (made) // otherwise it has said why
+    if (!made) // it has said why
+        return;
+    // A server's backup is not where the server keeps its database but in this computer's backup
+    // folder: the user is told where, long enough to read it.
+    if (RemoteDatabaseChosen())
+        ShowInfo(DelphiFormat(Preloz("Dialogs", "DBServerBackupCreatedIn"), {file}));
+    else
         ShowBriefMainNotice(Preloz("Dialogs", "DBBackupCreated"), BackupCommands::kNoticeMilliseconds);
 }
 

@@ -26,8 +26,9 @@ public:
     explicit TfmZaloha(QWidget* parent = nullptr);
     ~TfmZaloha() override;
 
-    // Fills the list: every copy ("*.b??") when UzivatelskeZalohy, else only the automatic ones
-    // ("*.bkp"); sorted by SortColumn and SortReverse. A folder that cannot be read is reported.
+    // Fills the list: every copy (local "*.b??" and server backups "*.fbk") when UzivatelskeZalohy,
+    // else only the automatic ones ("*.bkp"); sorted by SortColumn and SortReverse. A folder that cannot be
+    // read is reported.
     void NactiZalohy(bool UzivatelskeZalohy);
     // Sorts by date, newest first.
     void SeradDleData();

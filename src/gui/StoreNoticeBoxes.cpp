@@ -49,9 +49,12 @@ void ShowStoreNotices(const StoreNotices& notices)
         show(notice);
 }
 
-bool CreateDatabaseBackup(const QString& description, bool byUser)
+bool CreateDatabaseBackup(const QString& description, bool byUser, QString* file)
 {
-    return shown(BackupDatabase(description, byUser));
+    const BackupOutcome outcome = BackupDatabase(description, byUser);
+    if (file)
+        *file = outcome.file;
+    return shown(outcome);
 }
 
 bool CreateImportBackup()

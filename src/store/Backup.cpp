@@ -120,9 +120,9 @@ void clearBackupLockState(const QString& path)
         throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
-// Copies the local database file to a backup file of that description; throws FileError or
-// DatabaseError.
-void copyDatabaseTo(const QString& description, bool byUser)
+// Copies the local database file to a backup file of that description and returns its path;
+// throws FileError or DatabaseError.
+QString copyDatabaseTo(const QString& description, bool byUser)
 {
     const QString folder = BackupFolder();
     if (!QDir().mkpath(folder))
@@ -132,7 +132,9 @@ void copyDatabaseTo(const QString& description, bool byUser)
     // step of other work, whose progress it leaves alone.
     const std::function<void()> afterChunk =
         byUser ? CopySteps(LocalDatabasePath(), 0, 1) : std::function<void()>(LongOperation::step);
-    CopyDatabaseSnapshot(JoinPath(folder, LocalBackupFileName(Now(), description, byUser)), afterChunk);
+    const QString target = JoinPath(folder, LocalBackupFileName(Now(), description, byUser));
+    CopyDatabaseSnapshot(target, afterChunk);
+    return target;
 }
 
 int keptBackups()
@@ -149,7 +151,8 @@ BackupOutcome backupFailure(const VozlogError& error, bool byUser)
     return {
         false,
         {StoreNotice::standardError(
-            byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"), error)}};
+            byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"), error)},
+        {}};
 }
 
 BackupOutcome createServerBackup(const QString& description, bool byUser)
@@ -158,21 +161,22 @@ BackupOutcome createServerBackup(const QString& description, bool byUser)
     ServerLocation location;
     if (!SplitServerLocation(params.databaseName, &location))
         return {};
+    QString target;
     try {
         // The server's own file would be its user's, readable as its umask allows: the backup comes
         // through the service into a file of this user's, for the owner only.
         const QString folder = BackupFolder();
         if (!QDir().mkpath(folder))
             throw FileError(QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
-        WholeFileSave file(JoinPath(folder, ServerBackupLocalName(location.path, Now(), description)),
-                           FileAccess::OwnerOnly);
+        target = JoinPath(folder, ServerBackupLocalName(location.path, Now(), description));
+        WholeFileSave file(target, FileAccess::OwnerOnly);
         BackupDatabaseInto(ServiceTarget{location.server, params.user, params.password}, location.path,
                            file.device());
         file.commit();
     } catch (const VozlogError& e) {
         return backupFailure(e, byUser);
     }
-    return {true, {}};
+    return {true, {}, target};
 }
 
 } // namespace
@@ -266,8 +270,9 @@ QFileInfoList ListBackups(bool all)
     else if (errno != ENOENT)
         throw FileError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     QDir folder(path);
-    QFileInfoList files = folder.entryInfoList({all ? QStringLiteral("*.b??") : QStringLiteral("*.bkp")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList patterns = all ? QStringList{QStringLiteral("*.b??"), QStringLiteral("*.fbk")}
+                                     : QStringList{QStringLiteral("*.bkp")};
+    QFileInfoList files = folder.entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System);
     std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
         if (a.lastModified() != b.lastModified())
             return a.lastModified() > b.lastModified();
@@ -294,15 +299,18 @@ BackupOutcome BackupDatabase(const QString& description, bool byUser)
 {
     if (RemoteDatabaseChosen())
         return createServerBackup(description, byUser);
+    QString target;
     try {
-        copyDatabaseTo(description, byUser);
+        target = copyDatabaseTo(description, byUser);
     } catch (const VozlogError& e) {
         return backupFailure(e, byUser);
     }
     if (byUser)
-        return {true, {}};
+        return {true, {}, target};
     PruneAutomaticBackups(keptBackups());
-    return {true, {StoreNotice::of(StoreNotice::Kind::Information, Preloz("Dialogs", "DBBackupCreated"))}};
+    return {true,
+            {StoreNotice::of(StoreNotice::Kind::Information, Preloz("Dialogs", "DBBackupCreated"))},
+            target};
 }
 
 BackupOutcome ImportBackup()

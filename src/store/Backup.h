@@ -35,9 +35,9 @@ QString ServerBackupFileName(const QString& databasePath, const QDateTime& time,
 // The name of a server database's backup in the backup folder: ServerBackupFileName's file name.
 QString ServerBackupLocalName(const QString& databasePath, const QDateTime& time, const QString& description);
 
-// The copies in the backup folder: all ("*.b??") or only the automatic ones ("*.bkp"), newest
-// first (by modification time, then by name). A folder that does not exist has none; one that
-// cannot be read throws FileError.
+// The copies in the backup folder: all (local copies "*.b??" and server backups "*.fbk") or only
+// the automatic ones ("*.bkp"), newest first (by modification time, then by name). A folder that does not
+// exist has none; one that cannot be read throws FileError.
 QFileInfoList ListBackups(bool all);
 
 // Deletes the oldest automatic copies until at most `keep` are left; keep <= 0 keeps all. Copies
@@ -52,10 +52,11 @@ void PruneAutomaticBackups(int keep);
 // or DatabaseError; `target` is then unchanged.
 void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& afterChunk = {});
 
-// What a backup came to: whether the copy was made, and what the user is to be told.
+// What a backup came to: whether the copy was made, where it is, and what the user is to be told.
 struct BackupOutcome {
     bool made = false;
     StoreNotices notices;
+    QString file; // the full path of the copy made; empty when none was
 };
 
 // The one backup entry point (the program shows its outcome: gui/StoreNoticeBoxes.h

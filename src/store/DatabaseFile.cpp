@@ -14,6 +14,7 @@
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"
+#include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
 #include "store/VersionCheck.h"
 
@@ -34,6 +35,11 @@ QString namingSource(QString message, const QString& copy, const QString& source
 }
 
 } // namespace
+
+bool IsServiceBackupFile(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".fbk"), Qt::CaseInsensitive);
+}
 
 void CheckIsProgramDatabase(const QString& path)
 {
@@ -112,8 +118,23 @@ DatabaseReplacement::DatabaseReplacement(const QString& source, const std::funct
         throw FileError(QStringLiteral("%1 is the current database itself.").arg(source));
     if (!QFileInfo(source).isFile())
         throw FileError(QStringLiteral("%1 does not exist.").arg(source));
-    auto copy = std::make_unique<WholeFileSave>(target, FileAccess::OwnerOnly);
-    CopyFileInto(source, *copy, afterChunk);
+    std::unique_ptr<WholeFileSave> copy;
+    if (IsServiceBackupFile(source)) {
+        // A backup of the engine's own format (a server's backup) is no database file: the engine
+        // makes the database from it, beside the current one.
+        copy = std::make_unique<WholeFileSave>(target, FileAccess::OwnerOnly, WholeFileSave::Writer::Path);
+        const ConnectionParams local = LocalConnectionParams();
+        try {
+            RestoreDatabase(ServiceTarget{QString(), local.user, local.password}, source,
+                            copy->temporaryPath());
+        } catch (const DatabaseError& e) {
+            throw DatabaseError(namingSource(e.message(), copy->temporaryPath(), source), e.className());
+        }
+        copy->finish();
+    } else {
+        copy = std::make_unique<WholeFileSave>(target, FileAccess::OwnerOnly);
+        CopyFileInto(source, *copy, afterChunk);
+    }
     try {
         CheckIsProgramDatabase(copy->temporaryPath());
     } catch (const DatabaseError& e) {

@@ -28,6 +28,10 @@ std::function<void()> CopySteps(const QString& file, double from, double to);
 // An old on-disk structure passes unread: the connection converts it.
 void CheckIsProgramDatabase(const QString& path);
 
+// Whether the file is a backup in the engine's own format (".fbk", as a server's backup is kept),
+// which becomes a database only through a restore.
+bool IsServiceBackupFile(const QString& path);
+
 // Whether two paths name the same existing file (also through links).
 bool IsSameFile(const QString& a, const QString& b);
 
@@ -42,7 +46,8 @@ public:
     // Refuses, with FileError or DatabaseError, a source that is the current database itself,
     // does not exist, cannot be copied, or is no database of this program
     // (CheckIsProgramDatabase); nothing is changed then. Also serves when there is no current
-    // database yet (the start-up's take-over).
+    // database yet (the start-up's take-over). A backup in the engine's format
+    // (IsServiceBackupFile) is restored by the engine of this process instead of copied.
     // `afterChunk` runs after each chunk of the copy (CopyFileInto).
     explicit DatabaseReplacement(const QString& source, const std::function<void()>& afterChunk = {});
     ~DatabaseReplacement();

@@ -406,7 +406,7 @@ VersionCheckResult OverVerziDBExecute(UpgradeBackup backup)
     if (version.major == 2)
         return runProtected({}, db, [minor](Upgrader& u) { runVersion2Fixes(u, minor); });
     if (version.major == 1) {
-        BackupOutcome backedUp{true, {}};
+        BackupOutcome backedUp{true, {}, {}};
         if (backup == UpgradeBackup::Make && minor < 10) {
             backedUp = BackupDatabase(Preloz("Other", "BeforeDBTransfer"), false);
             if (!backedUp.made)

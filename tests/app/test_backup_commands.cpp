@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "DatabaseCommandWorld.h"
 #include "TestDatabase.h"
+#include "TestServer.h"
 #include "TestSupport.h"
 #include "app/BackupCommands.h"
 #include "app/TfmZaloha.h"
@@ -28,6 +30,7 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
+#include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
 
 namespace
@@ -62,6 +65,8 @@ private slots:
     void restoreFailureKeepsTheDatabase_data();
     void restoreFailureKeepsTheDatabase();
     void closingTheWindowRestoresNothing();
+    void serverBackupSaysWhereItIs();
+    void serverBackupListedAndRestored();
 
 private:
     // Answers the description dialog: types the text and clicks OK, or Cancel when null.
@@ -298,6 +303,90 @@ void TestBackupCommands::closingTheWindowRestoresNothing()
     QCOMPARE(m_world->dialogs.shown.size(), 1);
     QCOMPARE(m_world->vehicles(), QStringList({"A-car", "B-car"}));
     QCOMPARE(m_world->backupFiles().size(), 1);
+}
+
+void TestBackupCommands::serverBackupSaysWhereItIs()
+{
+    // The server's backup comes into this computer's backup folder, not beside the database on
+    // the server: the notice names the file, which is there whole.
+    const TestServer server = FindTestServer();
+    if (!server.missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No test server: ") + server.missing));
+    ForwardedServerDatabase database(server);
+    QVERIFY2(database.failure().isEmpty(), qPrintable(database.failure()));
+    database.useIn(m_world->env.settings());
+    OdpojDBExecute();
+    SetRemoteDatabaseChosen(true);
+    const auto local = qScopeGuard([] {
+        OdpojDBExecute();
+        SetRemoteDatabaseChosen(false);
+    });
+    QVERIFY(PripojDBExecute());
+    ServerLocation location;
+    QVERIFY(SplitServerLocation(database.params().databaseName, &location));
+    const QString backup = BackupFolder() + ServerBackupLocalName(location.path, DatabaseCommandWorld::kNow,
+                                                                  QStringLiteral("srv"));
+
+    describe(QStringLiteral("srv"));
+    QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
+
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_world->dialogs.shown[1].text,
+             DelphiFormat(Preloz("Dialogs", "DBServerBackupCreatedIn"), {backup}));
+    QCOMPARE(m_world->backupFiles(), QStringList{QFileInfo(backup).fileName()});
+
+    // Back on this computer, Backup management lists it and restores it in place of the local
+    // database: the server's vehicle is in it.
+    OdpojDBExecute();
+    SetRemoteDatabaseChosen(false);
+    QVERIFY(PripojDBExecute());
+    m_world->dialogs.shown.clear();
+    choose(QFileInfo(backup).fileName());
+    QVERIFY(Commands::run(Commands::mmSpravaZaloh));
+    QCOMPARE(m_world->dialogs.shown.size(), 3);
+    QCOMPARE(m_world->dialogs.shown[2].text, Preloz("Dialogs", "DBBackupRestored"));
+    QCOMPARE(Database::main().params().databaseName, m_world->dbPath());
+    QCOMPARE(m_world->vehicles(), QStringList{"Remote car"});
+}
+
+void TestBackupCommands::serverBackupListedAndRestored()
+{
+    // A backup in the engine's own format, as a server's backup is kept, beside a copy of the
+    // user's: both are listed, and the chosen one is restored in place of the database.
+    describe(QStringLiteral("copy"));
+    QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
+    const QString copy = QStringLiteral("Vozlog (06-05-2024 07-08-09) -copy-.bak");
+    const QString serverBackup = QStringLiteral("vozlog-test (06-05-2024 07-08-09) -srv-.fbk");
+    const LocalCredentials credentials = LocalDatabaseCredentials();
+    BackupDatabase(ServiceTarget{QString(), credentials.user, credentials.password}, m_world->dbPath(),
+                   BackupFolder() + serverBackup);
+    const auto rowsThen = allRows();
+    m_world->addVehicle(QStringLiteral("B-car"));
+    m_world->dialogs.shown.clear();
+
+    QStringList listed;
+    m_world->dialogs.answer([&listed](QDialog* dialog) {
+        auto* list = dialog->findChild<QTableWidget*>("lvBkp");
+        for (int row = 0; row < list->rowCount(); ++row)
+            listed << list->item(row, 0)->text();
+        return QDialog::Rejected;
+    });
+    QVERIFY(Commands::run(Commands::mmSpravaZaloh));
+    listed.sort();
+    QCOMPARE(listed, (QStringList{copy, serverBackup}));
+
+    choose(serverBackup);
+    QVERIFY(Commands::run(Commands::mmSpravaZaloh));
+
+    QCOMPARE(m_world->dialogs.shown.size(), 4);
+    QCOMPARE(m_world->dialogs.shown[3].className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_world->dialogs.shown[3].text, Preloz("Dialogs", "DBBackupRestored"));
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+    QVERIFY(allRows() == rowsThen);
+    QCOMPARE(m_world->backupFiles(), (QStringList{copy, serverBackup}));
+    QCOMPARE(m_world->filesBesideDatabase(), QStringList{"vozlog.fdb"});
 }
 
 QTEST_MAIN(TestBackupCommands)

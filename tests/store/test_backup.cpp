@@ -213,10 +213,13 @@ void TestBackup::listsBothKindsNewestFirst()
     oldCopy(QStringLiteral("other.bxy"), 1);
     oldCopy(QStringLiteral("not a copy.txt"), 2);
     oldCopy(QStringLiteral("long.bkpx"), 2);
+    oldCopy(QStringLiteral("vozlog (01-01-2024 00-00-00) -srv-.fbk"), 5); // a server's backup
     QStringList all;
     for (const QFileInfo& file : ListBackups(true))
         all << file.fileName();
-    QCOMPARE(all, QStringList({"other.bxy", "old.bkp", "older.bak"}));
+    QCOMPARE(all,
+             QStringList({"other.bxy", "old.bkp", "older.bak", "vozlog (01-01-2024 00-00-00) -srv-.fbk"}));
+    // Only automatic copies are pruned.
     QCOMPARE(ListBackups(false).size(), 1);
 }
 
