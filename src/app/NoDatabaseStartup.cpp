@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/DatabaseConnection.h"
+#include "app/ServerConnectionDialog.h"
 #include "app/TfmNeniDB.h"
 #include "app/TfmVyberJazyka.h"
 #include "core/AppContext.h"
@@ -65,6 +66,27 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::choose()
         }
         if (outcome)
             return *outcome;
+    }
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::chooseForServer()
+{
+    // A connection dialog left without a change leads back to the choices.
+    for (;;) {
+        {
+            TfmNeniDB dialog(m_owner, TfmNeniDB::Kind::Server);
+            execModal(&dialog);
+            m_choice = dialog.choice();
+        }
+        if (m_choice != QLatin1String("pripojeni")) {
+            m_choice = QStringLiteral("konec");
+            return endProgram(0);
+        }
+        ServerConnectionDialog connection(m_owner);
+        if (execModal(&connection) == QDialog::Accepted) {
+            m_choice.clear();
+            return Outcome::Connect;
+        }
     }
 }
 

@@ -25,9 +25,13 @@ public:
     Outcome run();
     // The choices alone, as after a refused file: for a start whose database turned out unusable.
     Outcome choose();
+    // The choices for a database on a server that could not be used: the connection to the
+    // server changed (Connect, to try it) or the end. Nothing on this computer takes its place.
+    Outcome chooseForServer();
     int exitCode() const { return m_exitCode; }
-    // The way chosen in TfmNeniDB ("nova", "prevzit", "pouzit"), "konec" when the user ended
-    // there, empty once the chosen way put a database in place.
+    // The way chosen in TfmNeniDB ("nova", "prevzit", "pouzit", "pripojeni"), "konec" when the
+    // user ended there, empty once the chosen way put a database in place or changed the
+    // connection.
     QString choice() const { return m_choice; }
 
     // The database finder offered by "prevzit" (returns the chosen file, empty when cancelled).

@@ -264,13 +264,19 @@ bool TfmMain::FormCreate(const QStringList& arguments)
             endProgram(1);
             return false;
         }
-        // A database the user may not read has been told and closed: the start goes on as after a
-        // refused file, with the choices of a start without a database on this computer. The
-        // settings keep pointing at it until the user chooses otherwise.
-        SetRemoteDatabaseChosen(false);
-        m_menu->refreshCommandStates();
+        // A database the user may not read has been told and closed. On a server, the user may
+        // change the connection to it and try again, or end; a database on this computer is not
+        // put in its place. A local file: the start goes on as after a refused file, with the
+        // choices of a start without a database on this computer. The settings keep pointing at
+        // it until the user chooses otherwise.
         NoDatabaseStartup noDatabase(this, *this);
-        const NoDatabaseStartup::Outcome outcome = noDatabase.choose();
+        NoDatabaseStartup::Outcome outcome = NoDatabaseStartup::Outcome::EndProgram;
+        if (RemoteDatabaseChosen()) {
+            outcome = noDatabase.chooseForServer();
+        } else {
+            m_menu->refreshCommandStates();
+            outcome = noDatabase.choose();
+        }
         m_noDatabaseChoice = noDatabase.choice();
         if (outcome == NoDatabaseStartup::Outcome::EndProgram) {
             endProgram(noDatabase.exitCode());

@@ -6,7 +6,7 @@
 #include "gui/WindowPlacement.h"
 #include "ui_TfmNeniDB.h"
 
-TfmNeniDB::TfmNeniDB(QWidget* parent)
+TfmNeniDB::TfmNeniDB(QWidget* parent, Kind kind)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::TfmNeniDB>())
 {
     m_ui->setupUi(this);
@@ -25,6 +25,22 @@ TfmNeniDB::TfmNeniDB(QWidget* parent)
     connect(m_ui->btPrevzitDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("prevzit")); });
     connect(m_ui->btPouzitDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("pouzit")); });
     connect(m_ui->btKonec, &QToolButton::clicked, this, [this] { choose(QStringLiteral("konec")); });
+
+    const bool server = kind == Kind::Server;
+    for (QWidget* local : {static_cast<QWidget*>(m_ui->btNovaDB), static_cast<QWidget*>(m_ui->Label1),
+                           static_cast<QWidget*>(m_ui->btPrevzitDB), static_cast<QWidget*>(m_ui->Label2),
+                           static_cast<QWidget*>(m_ui->btPouzitDB), static_cast<QWidget*>(m_ui->Label3)})
+        local->setVisible(!server);
+    m_ui->btPripojeniDB->setVisible(server);
+    m_ui->Label5->setVisible(server);
+    if (server) {
+        setMinimumSize(219, 0); // two choices need less than the four
+        m_ui->lblNadpis->setText(Preloz("Dialogs", "dlgNoDBServerDBUnreadable"));
+        m_ui->btPripojeniDB->setText(Preloz("Dialogs", "dlgNoDBServerConnection"));
+        m_ui->Label5->setText(Preloz("Dialogs", "dlgNoDBServerConnectionDescription"));
+        connect(m_ui->btPripojeniDB, &QToolButton::clicked, this,
+                [this] { choose(QStringLiteral("pripojeni")); });
+    }
 }
 
 TfmNeniDB::~TfmNeniDB() = default;
@@ -34,6 +50,7 @@ void TfmNeniDB::showEvent(QShowEvent* event)
     m_ui->btNovaDB->setIcon(AppIcon(60));
     m_ui->btPrevzitDB->setIcon(AppIcon(61));
     m_ui->btPouzitDB->setIcon(AppIcon(62));
+    m_ui->btPripojeniDB->setIcon(AppIcon(15));
     m_ui->btKonec->setIcon(AppIcon(10));
     adjustSize();
     CenterOnScreen(this);

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -152,8 +153,9 @@ private slots:
     void unknownLanguageEndsCleanly();
     void dataFolderCannotBeCreated();
     void databaseFileCannotBeOpened();
-    void databaseTheUserMayNotRead_data();
     void databaseTheUserMayNotRead();
+    void serverDatabaseTheUserMayNotRead_data();
+    void serverDatabaseTheUserMayNotRead();
     void statusBarAndBusyNotice();
     void documentCopiesLastAsLongAsTheProgram();
     void leftoversGoAtStart_data();
@@ -903,87 +905,152 @@ void TestStartup::databaseFileCannotBeOpened()
     QCOMPARE(fileBytes(dataFolder() + "vozlog.fdb"), QByteArray(4096, 'x'));
 }
 
-void TestStartup::databaseTheUserMayNotRead_data()
-{
-    QTest::addColumn<bool>("server"); // else the local file
-    QTest::addColumn<QString>("button");
-
-    QTest::newRow("server database, leave") << true << "btKonec";
-    QTest::newRow("server database, a new one here") << true << "btNovaDB";
-    QTest::newRow("local file, another in its place") << false << "btPouzitDB";
-}
-
 void TestStartup::databaseTheUserMayNotRead()
 {
-    // A database made by another user, who granted nothing: the program's user gets in but may
-    // read nothing. One message says so, then the choices follow as after a refused file.
-    QFETCH(bool, server);
-    QFETCH(QString, button);
+    // A local database made by another user, who granted nothing: the program's user gets in but
+    // may read nothing. One message says so, then the choices follow as after a refused file.
     writeSettings({{"lokalizace", "jazyk", "english"}});
-    const QString owner = QStringLiteral("SOMEONE_ELSE");
-    std::unique_ptr<ServerDatabaseOfAnotherUser> other;
-    QString location = dataFolder() + "vozlog.fdb";
-    QString user = LocalDatabaseCredentials().user;
-    QStringList arguments{"vozlog"};
-    if (server) {
-        const TestServer testServer = FindTestServer();
-        if (!testServer.missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("No test server: ") + testServer.missing));
-        other =
-            std::make_unique<ServerDatabaseOfAnotherUser>(testServer, m_home->path() + "/other.fdb", owner);
-        if (!other->failure().isEmpty())
-            QSKIP(
-                qPrintable(QStringLiteral("No database of another user on the server: ") + other->failure()));
-        location = other->location();
-        user = testServer.user;
-        writeSettings({{"pripojeni", "RemDBLocation", location},
-                       {"pripojeni", "RemDBUser", user},
-                       {"pripojeni", "RemDBPwd", Encrypt(testServer.password)}});
-        arguments << "-net";
-    } else {
+    const QString location = dataFolder() + "vozlog.fdb";
+    {
         Database made("fixture");
-        CreateDatabase(made, ConnectionParams{location, owner, QString()}, "UTF8");
+        CreateDatabase(made, ConnectionParams{location, QStringLiteral("SOMEONE_ELSE"), QString()}, "UTF8");
         made.close();
     }
-    const QByteArray settingsBefore = fileBytes(iniPath());
     const QString elsewhere = m_home->path() + "/elsewhere/vozlog.fdb";
     const QStringList ids = prepareDatabase(elsewhere);
     m_dialogs->answer(QDialog::Accepted); // the message read
-    m_dialogs->answer(press(button));
+    m_dialogs->answer(press("btPouzitDB"));
     m_desktop->openFileAnswers << elsewhere;
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    const QStringList classes = classesShown(*m_dialogs);
+    QCOMPARE(classes.mid(0, 2), (QStringList{"TfmError", "TfmNeniDB"}));
+    const QString message = m_dialogs->shown.at(0).text;
+    QVERIFY2(message.startsWith(DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"),
+                                             {LocalDatabaseCredentials().user, location})),
+             qPrintable(message));
+    // Neither the version check's nor the list's refusal follows it.
+    QCOMPARE(classes.count("TfmError"), 1);
+    QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantTransferDB")));
+    QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData")));
+    // Goes on with the database chosen.
+    QVERIFY(window.noDatabaseChoice().isEmpty());
+    QCOMPARE(Database::main().params().databaseName, elsewhere);
+    QCOMPARE(window.vehicleCount(), ids.size());
+}
+
+void TestStartup::serverDatabaseTheUserMayNotRead_data()
+{
+    // The buttons pressed in the server's choices, in turn: "btKonec" ends; "btPripojeniDB" opens
+    // the connection window, which the next step answers ("cancel", or "readable": another
+    // database of the server that the user may read).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("leave") << QStringList{"btKonec"};
+    QTest::newRow("connection left unchanged, then leave")
+        << QStringList{"btPripojeniDB", "cancel", "btKonec"};
+    QTest::newRow("connection to a database the user may read") << QStringList{"btPripojeniDB", "readable"};
+}
+
+void TestStartup::serverDatabaseTheUserMayNotRead()
+{
+    // A server database made by another user, who granted nothing. After the message, only what
+    // fits a server is offered: change the connection or end; never a database on this computer.
+    QFETCH(QStringList, steps);
+    const TestServer testServer = FindTestServer();
+    if (!testServer.missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No test server: ") + testServer.missing));
+    ServerDatabaseOfAnotherUser other(testServer, m_home->path() + "/other.fdb",
+                                      QStringLiteral("SOMEONE_ELSE"));
+    if (!other.failure().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No database of another user on the server: ") + other.failure()));
+    std::optional<ForwardedServerDatabase> readable;
+    if (steps.contains("readable")) {
+        readable.emplace(testServer);
+        QVERIFY2(readable->failure().isEmpty(), qPrintable(readable->failure()));
+    }
+    writeSettings({{"lokalizace", "jazyk", "english"},
+                   {"pripojeni", "RemDBLocation", other.location()},
+                   {"pripojeni", "RemDBUser", testServer.user},
+                   {"pripojeni", "RemDBPwd", Encrypt(testServer.password)}});
+    const QByteArray settingsBefore = fileBytes(iniPath());
+
+    QStringList offered;                  // the buttons each showing of the choices offers
+    m_dialogs->answer(QDialog::Accepted); // the message read
+    for (const QString& step : steps) {
+        if (step.startsWith("bt")) {
+            m_dialogs->answer([step, &offered](QDialog* dialog) {
+                QStringList shown;
+                for (const QToolButton* button : dialog->findChildren<QToolButton*>())
+                    if (!button->isHidden())
+                        shown << button->objectName();
+                shown.sort();
+                offered << shown.join(' ');
+                return press(step)(dialog);
+            });
+        } else {
+            const ConnectionParams target = readable ? readable->params() : ConnectionParams{};
+            const bool change = step == "readable";
+            m_dialogs->answer([change, target](QDialog* dialog) {
+                auto* location = dialog->findChild<QLineEdit*>("ledRemDBLocation");
+                if (!location)
+                    return int(QDialog::Rejected);
+                if (!change) {
+                    location->setText("typed but not saved");
+                    dialog->findChild<QPushButton*>("btCancel")->click();
+                } else {
+                    location->setText(target.databaseName);
+                    dialog->findChild<QLineEdit*>("ledRemDBUser")->setText(target.user);
+                    dialog->findChild<QLineEdit*>("ledRemDBPwd")->setText(target.password);
+                    dialog->findChild<QPushButton*>("btOk")->click();
+                }
+                return dialog->result();
+            });
+        }
+    }
+    const bool connects = steps.contains("readable");
     {
         TfmMain window;
-        const bool goesOn = window.FormCreate(arguments);
+        QCOMPARE(window.FormCreate({"vozlog", "-net"}), connects);
         const QStringList classes = classesShown(*m_dialogs);
-        QCOMPARE(classes.mid(0, 2), (QStringList{"TfmError", "TfmNeniDB"}));
-        const QString message = m_dialogs->shown.at(0).text;
-        QVERIFY2(
-            message.startsWith(DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {user, location})),
-            qPrintable(message));
-        // Neither the version check's nor the list's refusal follows it.
+        QStringList expected{"TfmError", "TfmNeniDB"};
+        if (steps.contains("cancel"))
+            expected << "ServerConnectionDialog"
+                     << "TfmNeniDB";
+        if (connects)
+            expected << "ServerConnectionDialog";
+        QCOMPARE(classes.mid(0, expected.size()), expected);
+        QVERIFY2(m_dialogs->shown.at(0).text.startsWith(DelphiFormat(
+                     Preloz("Dialogs", "CantReadDBUserRights"), {testServer.user, other.location()})),
+                 qPrintable(m_dialogs->shown.at(0).text));
         QCOMPARE(classes.count("TfmError"), 1);
-        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantTransferDB")));
-        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData")));
-
-        QCOMPARE(goesOn, button != "btKonec");
-        QVERIFY(!RemoteDatabaseChosen());
-        if (button == "btKonec") {
+        // Nothing on this computer is offered in the server database's place.
+        for (const QString& buttons : offered)
+            QCOMPARE(buttons, QStringLiteral("btKonec btPripojeniDB"));
+        QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+        QVERIFY(RemoteDatabaseChosen());
+        if (connects) {
+            QVERIFY(window.noDatabaseChoice().isEmpty());
+            QVERIFY(Database::main().isOpen());
+            QCOMPARE(Database::main().params().databaseName, readable->params().databaseName);
+            QCOMPARE(window.vehicleCount(), 1);
+        } else {
             QCOMPARE(window.exitCode(), 0);
             QCOMPARE(window.noDatabaseChoice(), QString("konec"));
             QVERIFY(!Database::main().isOpen());
-        } else {
-            // Goes on with the database chosen, on this computer.
-            QVERIFY(window.noDatabaseChoice().isEmpty());
-            QVERIFY(Database::main().isOpen());
-            QCOMPARE(Database::main().params().databaseName,
-                     button == "btNovaDB" ? dataFolder() + "vozlog.fdb" : elsewhere);
-            QCOMPARE(window.vehicleCount(), button == "btNovaDB" ? 0 : ids.size());
         }
+        Database::main().close();
     }
-    if (button == "btKonec") // nothing the user did not choose
-        QCOMPARE(fileBytes(iniPath()), settingsBefore);
-    if (server)
-        QCOMPARE(Ini(iniPath()).ReadString("pripojeni", "RemDBLocation"), location);
+    Ini saved(iniPath());
+    if (connects) {
+        // The connection as typed, the password enciphered.
+        QCOMPARE(saved.ReadString("pripojeni", "RemDBLocation"), readable->params().databaseName);
+        QCOMPARE(saved.ReadString("pripojeni", "RemDBUser"), readable->params().user);
+        QString password;
+        QVERIFY(Decrypt(saved.ReadString("pripojeni", "RemDBPwd"), &password));
+        QCOMPARE(password, readable->params().password);
+    } else {
+        QCOMPARE(fileBytes(iniPath()), settingsBefore); // nothing the user did not choose
+    }
 }
 
 void TestStartup::statusBarAndBusyNotice()
