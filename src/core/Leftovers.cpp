@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "core/WholeFileSave.h"
+#include "core/TemporaryNames.h"
 
 namespace
 {
@@ -37,18 +37,31 @@ public:
     {
     }
 
-    void run(const QStringList& workFiles)
+    void run(const QList<TemporaryNames::Place>& places)
     {
         for (const QByteArray& name : entries(m_folder)) {
-            const QString decoded = QFile::decodeName(name);
-            if (IsWholeFileSaveTemporaryName(decoded, true))
+            const TemporaryNames::Pattern* pattern = patternOf(QFile::decodeName(name), places);
+            if (pattern && pattern->folder)
                 removeFolder(name);
-            else if (IsWholeFileSaveTemporaryName(decoded, false) || workFiles.contains(decoded))
+            else if (pattern)
                 removeFile(name);
         }
     }
 
 private:
+    static const TemporaryNames::Pattern* patternOf(const QString& name,
+                                                    const QList<TemporaryNames::Place>& places)
+    {
+        for (const TemporaryNames::Pattern& pattern : TemporaryNames::kAll) {
+            if (pattern.varying == TemporaryNames::Varying::ProcessId)
+                continue; // the copies of a process that may still run
+            if ((pattern.place == TemporaryNames::Place::AnyFolder || places.contains(pattern.place)) &&
+                pattern.matches(name))
+                return &pattern;
+        }
+        return nullptr;
+    }
+
     // The names in an open folder, read before anything is removed from it.
     static QList<QByteArray> entries(int folder)
     {
@@ -143,7 +156,8 @@ TemporaryFilesClaims::~TemporaryFilesClaims()
 }
 
 QStringList TemporaryFilesClaims::claimAndClean(const QString& lockFolder,
-                                                const QList<TemporaryFilesFolder>& folders)
+                                                const QList<TemporaryFilesFolder>& folders,
+                                                const std::function<void()>& whileAlone)
 {
     const QString resolvedLockFolder = QFileInfo(lockFolder).canonicalFilePath();
     if (resolvedLockFolder.isEmpty())
@@ -176,19 +190,21 @@ QStringList TemporaryFilesClaims::claimAndClean(const QString& lockFolder,
         auto same = std::find_if(distinct.begin(), distinct.end(),
                                  [&](const TemporaryFilesFolder& d) { return d.path == resolved; });
         if (same == distinct.end())
-            distinct << TemporaryFilesFolder{resolved, folder.workFiles};
+            distinct << TemporaryFilesFolder{resolved, folder.places};
         else
-            same->workFiles << folder.workFiles;
+            same->places << folder.places;
     }
     QStringList failures;
     for (const TemporaryFilesFolder& folder : std::as_const(distinct)) {
         const int fd = ::open(QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        Cleaning(fd, folder.path, failures).run(folder.workFiles);
+        Cleaning(fd, folder.path, failures).run(folder.places);
         ::close(fd);
         m_cleaned << folder.path;
     }
+    if (whileAlone)
+        whileAlone();
     // Claimed from now on as every other program claims it.
     ::flock(lock, LOCK_SH);
     return failures;

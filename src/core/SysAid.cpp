@@ -12,10 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "core/InstallLayout.h"
+#include "core/TemporaryNames.h"
 
 namespace SysAid
 {
@@ -44,11 +44,9 @@ bool privateFolder(const QString& path)
     return true;
 }
 
-const QLatin1String kCopiesPrefix("copies-");
-
 QString copyFolderName(qint64 pid)
 {
-    return kCopiesPrefix + QString::number(pid);
+    return TemporaryNames::kDocumentCopies.with(QString::number(pid));
 }
 
 // The private folder without its trailing "/" (a trailing "/" would make the system follow a
@@ -139,7 +137,6 @@ void RemoveTemporaryCopies(const QString& tempFolder)
 
 void RemoveLeftoverTemporaryCopies(const QString& tempFolder)
 {
-    static const QRegularExpression name(QStringLiteral("^copies-([1-9][0-9]{0,9})$"));
     const qint64 own = QCoreApplication::applicationPid();
     inPrivateFolder(tempFolder, [own](int fd) {
         const int listing = ::dup(fd);
@@ -151,10 +148,11 @@ void RemoveLeftoverTemporaryCopies(const QString& tempFolder)
         }
         QList<QByteArray> left;
         while (const dirent* entry = ::readdir(dir)) {
-            const QRegularExpressionMatch match = name.match(QFile::decodeName(entry->d_name));
-            if (!match.hasMatch())
+            const QString found = QFile::decodeName(entry->d_name);
+            const TemporaryNames::Pattern& copies = TemporaryNames::kDocumentCopies;
+            if (!copies.matches(found))
                 continue;
-            const qint64 pid = match.captured(1).toLongLong();
+            const qint64 pid = found.mid(qstrlen(copies.prefix)).toLongLong();
             if (pid == own || processGone(pid))
                 left << QByteArray(entry->d_name);
         }

@@ -15,9 +15,9 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include "core/FileNames.h"
+#include "core/TemporaryNames.h"
 
 namespace
 {
@@ -77,9 +77,10 @@ constexpr mode_t kOwnerOnly = 0600;
 
 QString randomPart()
 {
+    static_assert(TemporaryNames::kWholeFileSave.varying == TemporaryNames::Varying::SmallLettersDigits);
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString part;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < TemporaryNames::kWholeFileSave.length; ++i)
         part += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
     return part;
 }
@@ -174,7 +175,7 @@ WholeFileSave::WholeFileSave(const QString& target, FileAccess access, Writer wr
         m_mode = kOwnerOnly;
 
     if (writer == Writer::Path) {
-        QByteArray pattern = encoded(JoinPath(folder, QStringLiteral(".vozlog-XXXXXX")));
+        QByteArray pattern = encoded(JoinPath(folder, TemporaryNames::kWholeFileSaveFolder.templateName()));
         if (!::mkdtemp(pattern.data()))
             fail(systemReason(errno));
         m_privateFolder = QFile::decodeName(pattern);
@@ -186,8 +187,7 @@ WholeFileSave::WholeFileSave(const QString& target, FileAccess access, Writer wr
     }
 
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            JoinPath(folder, QStringLiteral(".vozlog-") + randomPart() + QStringLiteral(".tmp"));
+        const QString name = JoinPath(folder, TemporaryNames::kWholeFileSave.with(randomPart()));
         m_fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                       ownerOnly ? kOwnerOnly : kNewFile);
         if (m_fd >= 0) {
@@ -319,9 +319,7 @@ void SaveFileWholeAt(const QString& target, const std::function<void(const QStri
 
 bool IsWholeFileSaveTemporaryName(const QString& name, bool folder)
 {
-    static const QRegularExpression file(QStringLiteral("^\\.vozlog-[a-z0-9]{8}\\.tmp$"));
-    static const QRegularExpression privateFolder(QStringLiteral("^\\.vozlog-[A-Za-z0-9]{6}$"));
-    return (folder ? privateFolder : file).match(name).hasMatch();
+    return (folder ? TemporaryNames::kWholeFileSaveFolder : TemporaryNames::kWholeFileSave).matches(name);
 }
 
 void SetWholeFileSaveSpaceForTests(qint64 bytes, const QString& onlyTarget)

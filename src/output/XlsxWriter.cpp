@@ -13,6 +13,7 @@
 #include "core/DateFormat.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"
+#include "core/TemporaryNames.h"
 #include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 
@@ -63,7 +64,7 @@ struct LibraryStart {
         const QString folder = SysAid::GetTempDirectory();
         if (folder.isEmpty())
             failStart(QStringLiteral("no private temporary folder"));
-        file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("workbook-XXXXXX.xlsx"));
+        file = std::make_unique<QTemporaryFile>(folder + TemporaryNames::kXlsxWorkbook.templateName());
         if (!file->open())
             failStart(file->errorString());
         file->close(); // the name stays reserved until `file` goes

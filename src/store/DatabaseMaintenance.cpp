@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/FileNames.h"
+#include "core/TemporaryNames.h"
 #include "core/WholeFileSave.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
@@ -46,7 +47,7 @@ QString MaintenanceWorkFolder()
 
 QString MaintenanceWorkFileName()
 {
-    return QStringLiteral("vl.fbk");
+    return TemporaryNames::kMaintenanceBackup.templateName();
 }
 
 void RebuildDatabaseFile(const QString& database, const QString& workFolder, const QString& user,
