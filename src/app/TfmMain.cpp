@@ -226,8 +226,6 @@ bool TfmMain::FormCreate(const QStringList& arguments)
         readLanguage();
     }
 
-    if (!ctx.TempFolder.isEmpty())
-        QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
     SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
     removeLeftovers();
     SetDatabaseCharsetInForce(Settings::Kodovani.read(ini, LanguageCharset()));
@@ -328,11 +326,12 @@ void TfmMain::removeLeftovers()
 {
     // What a program that ended without its clean-up left in the folders it writes into: the
     // temporary files of saves beside the database, the settings, the backups and the exports,
-    // the downloads in the private temporary folder, and the maintenance's backup. The data
-    // folder stands for the folders its settings name; the private temporary folder for itself.
-    // Told only when something stays.
+    // the downloads and the workbooks in the private temporary folder, and the maintenance's
+    // backup; and the local database's backup state, left by a copy that never ended. The data
+    // folder stands for the folders its settings name, the database among them; the private
+    // temporary folder for itself. Told only when something stays.
+    using TemporaryNames::Place;
     const AppContext& ctx = appContext();
-    const TemporaryFilesFolder work{MaintenanceWorkFolder(), {MaintenanceWorkFileName()}};
     QList<TemporaryFilesFolder> named{{ctx.DataFolder, {}},
                                       {LocalDatabaseFolder(), {}},
                                       {Settings::DefaultBackupFolder(ctx.DataFolder), {}},
@@ -340,13 +339,25 @@ void TfmMain::removeLeftovers()
                                       {Settings::DefaultExportFolder(ctx.DataFolder), {}},
                                       {Settings::ExportFolder(), {}}};
     if (ctx.TempFolder.isEmpty())
-        named << work; // the maintenance works in the data folder then
-    QStringList failures = m_temporaryFiles.claimAndClean(ctx.DataFolder, named);
+        named << TemporaryFilesFolder{MaintenanceWorkFolder(), {Place::MaintenanceWork}};
+    QString backupStateFailure;
+    const auto endBackupState = [&backupStateFailure] {
+        try {
+            EndLeftoverBackupState();
+        } catch (const VozlogError& e) {
+            backupStateFailure = e.message();
+        }
+    };
+    QStringList failures = m_temporaryFiles.claimAndClean(ctx.DataFolder, named, endBackupState);
     if (!ctx.TempFolder.isEmpty())
-        failures << m_temporaryFiles.claimAndClean(ctx.TempFolder, {work});
+        failures << m_temporaryFiles.claimAndClean(
+            ctx.TempFolder, {{ctx.TempFolder, {Place::PrivateFolder, Place::MaintenanceWork}}});
     if (!failures.isEmpty())
         ShowWarning(
             DelphiFormat(Preloz("Dialogs", "CantRemoveLeftovers"), {failures.join(QLatin1Char('\n'))}));
+    if (!backupStateFailure.isEmpty())
+        ShowWarning(DelphiFormat(Preloz("Dialogs", "CantEndLeftoverBackupState"),
+                                 {LocalDatabasePath(), backupStateFailure}));
 }
 
 void TfmMain::readLanguage()

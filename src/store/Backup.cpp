@@ -22,6 +22,7 @@
 #include "core/WholeFileSave.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
+#include "store/EngineWarmUp.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
 
@@ -94,6 +95,17 @@ quint16 readUInt16(const QByteArray& bytes, int at)
     return quint16(uchar(bytes.at(at)) | (uchar(bytes.at(at + 1)) << 8));
 }
 
+// The beginning of the header page, up to and with the flags; empty when the file is no database
+// of this Firebird version.
+QByteArray readHeader(QFile& file)
+{
+    const QByteArray header = file.read(kHeaderFlagsAt + 2);
+    if (header.size() < kHeaderFlagsAt + 2 || (readUInt16(header, kHeaderOdsAt) & 0x7FFF) != kOdsVersion ||
+        readUInt16(header, kHeaderPageSizeAt) < 1024)
+        return {};
+    return header;
+}
+
 // A copy taken under the backup lock says in its header that its changes are kept in a
 // difference file beside it, and the engine will not open it without that file. The copy is
 // complete as it stands (the lock held it still), so its state is set back to normal: what the
@@ -104,9 +116,8 @@ void clearBackupLockState(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    const QByteArray header = file.read(kHeaderFlagsAt + 2);
-    if (header.size() < kHeaderFlagsAt + 2 || (readUInt16(header, kHeaderOdsAt) & 0x7FFF) != kOdsVersion ||
-        readUInt16(header, kHeaderPageSizeAt) < 1024)
+    const QByteArray header = readHeader(file);
+    if (header.isEmpty())
         throw FileError(QStringLiteral("%1 is not a database of this Firebird version.").arg(path));
     const quint16 flags = readUInt16(header, kHeaderFlagsAt);
     if ((flags & kBackupStateMask) == 0)
@@ -196,6 +207,29 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
         clearBackupLockState(copy.temporaryPath());
     }
     copy.commit();
+}
+
+bool EndLeftoverBackupState()
+{
+    // Most starts end here: the header says the file is in no backup state, and nothing attaches.
+    QFile file(LocalDatabasePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = readHeader(file);
+    file.close();
+    if (header.isEmpty() || (readUInt16(header, kHeaderFlagsAt) & kBackupStateMask) == 0)
+        return false;
+    // The engine may still be opening the file for the start's warm-up: an attach meanwhile would
+    // wait for it.
+    EngineWarmUp::settle();
+    Database db(QStringLiteral("LeftoverBackupState"));
+    db.open(LocalConnectionParams());
+    // A merge that was broken off is taken up again the same way.
+    if (Scalar(db, QStringLiteral("SELECT mon$backup_state FROM mon$database")).toInt() == 0)
+        return false;
+    Exec(db, QStringLiteral("ALTER DATABASE END BACKUP"));
+    db.close();
+    return true;
 }
 
 QString BackupFolder()

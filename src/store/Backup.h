@@ -52,6 +52,16 @@ void PruneAutomaticBackups(int keep);
 // or DatabaseError; `target` is then unchanged.
 void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& afterChunk = {});
 
+// Ends the backup state that a copy of the local database left when the program ended during it
+// (killed, a power cut): the main file stays held still and every change goes into the difference
+// file beside it for good, and the main file alone no longer opens. END BACKUP merges the changes
+// into the main file and removes the difference file. Only the file's header is read when it is in
+// no backup state, so that the start stays quick; a missing file, or one of another engine, is
+// left to the connection to report. The caller makes sure that no other program uses the database
+// (a copy of another program would be ended with it). True when a backup state was ended; throws
+// DatabaseError.
+bool EndLeftoverBackupState();
+
 // What a backup came to: whether the copy was made, where it is, and what the user is to be told.
 struct BackupOutcome {
     bool made = false;

@@ -160,6 +160,8 @@ private slots:
     void documentCopiesLastAsLongAsTheProgram();
     void leftoversGoAtStart_data();
     void leftoversGoAtStart();
+    void leftoverBackupStateEndsAtStart_data();
+    void leftoverBackupStateEndsAtStart();
     void languageChoiceThatCannotBeSaved();
     void automaticSettingsSavesToldOnce_data();
     void automaticSettingsSavesToldOnce();
@@ -1193,10 +1195,14 @@ void TestStartup::leftoversGoAtStart()
         QVERIFY(QFile::link(outside, folder + ".vozlog-link0001.tmp"));
         foreign << folder + ".vozlog-link0001.tmp";
     }
-    leftovers << temp + "vl.fbk"; // the maintenance's backup
-    QVERIFY(plant(temp + "vl.fbk"));
-    foreign << dataFolder() + "vl.fbk"; // only where the maintenance keeps it
-    QVERIFY(plant(dataFolder() + "vl.fbk"));
+    // The maintenance's backup and the Excel writer's workbook, only where they are made.
+    for (const QString name : {"vl.fbk", "workbook-aZ09qR.xlsx", "vl_temp_file.tmp"}) {
+        leftovers << temp + name;
+        foreign << dataFolder() + name;
+        QVERIFY(plant(temp + name) && plant(dataFolder() + name));
+    }
+    foreign << temp + "workbook.xlsx";
+    QVERIFY(plant(temp + "workbook.xlsx"));
     const QString stuck = backups + ".vozlog-Ab12Cd";
     if (blocked)
         QVERIFY(QDir().mkpath(stuck + "/inner"));
@@ -1227,6 +1233,44 @@ void TestStartup::leftoversGoAtStart()
     } else {
         QVERIFY(m_dialogs->shown.isEmpty());
     }
+}
+
+void TestStartup::leftoverBackupStateEndsAtStart_data()
+{
+    QTest::addColumn<bool>("otherRunning"); // another program claims the data folder
+    QTest::newRow("alone") << false;
+    QTest::newRow("another program runs") << true;
+}
+
+// A program killed during "Back up database" left the database in the engine's backup state. The
+// next start ends it before it connects, unless another program (which may be making a copy of
+// its own) runs.
+void TestStartup::leftoverBackupStateEndsAtStart()
+{
+    QFETCH(bool, otherRunning);
+    prepareSecondStart();
+    const QString delta = dataFolder() + "vozlog.fdb.delta";
+    {
+        Database killed(QStringLiteral("killed"));
+        killed.open(LocalConnectionParams(Ini(iniPath(), Ini::Access::ReadOnly), dataFolder()));
+        Exec(killed, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        Exec(killed, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Held')"));
+    }
+    QVERIFY(QFileInfo::exists(delta));
+    std::optional<TemporaryFilesClaims> other;
+    if (otherRunning) {
+        other.emplace();
+        QVERIFY(other->claimAndClean(dataFolder(), {}).isEmpty());
+    }
+
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(Scalar(Database::main(), "SELECT mon$backup_state FROM mon$database").toInt(),
+             otherRunning ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(delta), otherRunning);
+    QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM auta WHERE nazev = 'Held'").toInt(), 1);
 }
 
 void TestStartup::languageChoiceThatCannotBeSaved()

@@ -48,6 +48,8 @@ private slots:
     void consistentCopyWhileWriting();
     void lockEndsOnEveryPath_data();
     void lockEndsOnEveryPath();
+    void leftoverBackupStateEnds_data();
+    void leftoverBackupStateEnds();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -430,6 +432,45 @@ void TestBackup::lockEndsOnEveryPath()
     QCOMPARE(backupState(), 0);
     QCOMPARE(filesBesideDatabase(), QStringList{"vozlog.fdb"});
     QCOMPARE(backupFiles(), copyFails ? QStringList() : QStringList{"copy.bkp"});
+}
+
+void TestBackup::leftoverBackupStateEnds_data()
+{
+    QTest::addColumn<bool>("leftLocked"); // a program ended during a copy
+    QTest::newRow("left in backup state") << true;
+    QTest::newRow("normal") << false;
+}
+
+// A program killed during a copy leaves the file in the engine's backup state, every later change
+// in the difference file beside it; the start's step merges them back, and the main file opens on
+// its own again (moved elsewhere, or restored from a file backup).
+void TestBackup::leftoverBackupStateEnds()
+{
+    QFETCH(bool, leftLocked);
+    if (leftLocked) {
+        Exec(Database::main(), QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        QCOMPARE(backupState(), 1);
+    }
+    // Written while held: into the difference file only.
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+    OdpojDBExecute(); // as a kill leaves it: no END BACKUP
+    QCOMPARE(filesBesideDatabase().contains(QStringLiteral("vozlog.fdb.delta")), leftLocked);
+
+    QCOMPARE(EndLeftoverBackupState(), leftLocked);
+
+    QCOMPARE(filesBesideDatabase(), QStringList{"vozlog.fdb"});
+    const QString moved = m_env->dataFolder() + QStringLiteral("elsewhere/vozlog.fdb");
+    QVERIFY(QDir().mkpath(QFileInfo(moved).absolutePath()));
+    QVERIFY(QFile::copy(dbPath(), moved));
+    Database alone(QStringLiteral("alone"));
+    ConnectionParams params = LocalConnectionParams();
+    params.databaseName = moved;
+    QCOMPARE(DatabaseErrorOf([&] { alone.open(params); }), QStringLiteral("no error"));
+    QCOMPARE(Scalar(alone, QStringLiteral("SELECT mon$backup_state FROM mon$database")).toInt(), 0);
+    QCOMPARE(Scalar(alone, QStringLiteral("SELECT COUNT(*) FROM auta WHERE nazev = 'B-car'")).toInt(), 1);
+    alone.close();
+    QVERIFY(PripojDBExecute());
 }
 
 QTEST_MAIN(TestBackup)
