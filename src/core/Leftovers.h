@@ -12,9 +12,9 @@
 // What the program leaves behind when it ends without its own clean-up (killed, a power cut):
 // the temporary files and folders its work makes, by the names core/TemporaryNames.h declares
 // (whole-file saves that never finished, the Excel writer's workbook, the database maintenance's
-// backup). Every running program claims the folders it
-// writes them into; at its start a program removes them only from the folders that no other
-// running program claims, so two programs at once keep each other's files.
+// backup). Every running program claims the folders it writes them into; at its start a program
+// removes them only from the folders that no other running program claims, so two programs at
+// once keep each other's files.
 
 // A folder the program writes temporary files into, and what else it is besides a folder files
 // are written into (whose temporary names every folder may hold): the places whose names it holds.

@@ -224,7 +224,7 @@ bool EndLeftoverBackupState()
     EngineWarmUp::settle();
     Database db(QStringLiteral("LeftoverBackupState"));
     db.open(LocalConnectionParams());
-    // A merge that was broken off is taken up again the same way.
+    // A merge that was broken off shows as held again once attached: END BACKUP takes it up.
     if (Scalar(db, QStringLiteral("SELECT mon$backup_state FROM mon$database")).toInt() == 0)
         return false;
     Exec(db, QStringLiteral("ALTER DATABASE END BACKUP"));
