@@ -32,7 +32,7 @@ QString programDocumentPath(const QString& fileName)
 
 void openFolder(const QString& folder)
 {
-    platform().openUrl(QUrl::fromLocalFile(folder));
+    OpenFolder(folder);
 }
 
 // Opens the document with its program; a missing one, or one that does not open, is reported
@@ -48,7 +48,7 @@ void openProgramDocument(const QString& fileName)
 
 void openWebPage(const QString& url)
 {
-    platform().openUrl(QUrl(url));
+    OpenAddress(QUrl(url));
 }
 
 void openAlcoholmeter()

@@ -24,6 +24,7 @@
 #include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
@@ -464,5 +465,5 @@ void FileFinderWindow::btPrejitClick()
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (selected.size() != 1)
         return;
-    platform().openUrl(QUrl::fromLocalFile(selected.first()->text(columnOf(Column::Path))));
+    OpenFolder(selected.first()->text(columnOf(Column::Path)));
 }

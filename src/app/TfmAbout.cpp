@@ -10,6 +10,7 @@
 #include "core/TextAid.h"
 #include "core/Version.h"
 #include "core/WebAddresses.h"
+#include "gui/FileOpening.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/WindowPlacement.h"
@@ -117,5 +118,5 @@ void TfmAbout::showEvent(QShowEvent* event)
 
 void TfmAbout::lbWebClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HomePage(WebLanguage())));
+    OpenAddress(QUrl(WebAddresses::HomePage(WebLanguage())));
 }

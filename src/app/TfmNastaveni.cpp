@@ -31,6 +31,7 @@
 #include "core/WebAddresses.h"
 #include "finance/FinanceCommands.h"
 #include "gui/Acting.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/InputDialogs.h"
 #include "gui/MainWindowApi.h"
@@ -751,8 +752,7 @@ bool TfmNastaveni::eventFilter(QObject* watched, QEvent* event)
 
 void TfmNastaveni::btNapovedaClick()
 {
-    platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("nastaveni-programu"))));
+    OpenAddress(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("nastaveni-programu"))));
 }
 
 // --- return to defaults -------------------------------------------------------------------------

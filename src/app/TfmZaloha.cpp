@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
@@ -239,10 +240,10 @@ void TfmZaloha::btRefreshClick()
 
 void TfmZaloha::btKAdrClick()
 {
-    platform().openUrl(QUrl::fromLocalFile(BackupFolder()));
+    OpenFolder(BackupFolder());
 }
 
 void TfmZaloha::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("sprava-zaloh"))));
+    OpenAddress(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("sprava-zaloh"))));
 }

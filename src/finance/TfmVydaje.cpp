@@ -29,6 +29,7 @@
 #include "gui/Acting.h"
 #include "gui/ButtonMenu.h"
 #include "gui/DropDownCombo.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -447,7 +448,7 @@ void TfmVydaje::btZvolitClick()
 
 void TfmVydaje::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("prijmy-a-vydaje"))));
+    OpenAddress(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("prijmy-a-vydaje"))));
 }
 
 void TfmVydaje::pmKategorieClick()

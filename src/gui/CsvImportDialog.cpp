@@ -16,6 +16,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -298,7 +299,7 @@ void CsvImportDialog::btImportClick()
 
 void CsvImportDialog::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::ImportCsvHelpPage(WebLanguage())));
+    OpenAddress(QUrl(WebAddresses::ImportCsvHelpPage(WebLanguage())));
 }
 
 bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #include "gui/FileOpening.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeType>
@@ -8,7 +10,6 @@
 #include "core/TextAid.h"
 #include "gui/FileTypeNames.h"
 #include "gui/MessageBoxes.h"
-#include "gui/Platform.h"
 
 namespace
 {
@@ -19,20 +20,32 @@ QString typeText(const QString& path)
     return FileTypeText(path);
 }
 
-// Opens `target`; when it does not open, shows the text of `noProgramKey` or of `notStartedKey`
-// (section "Dialogs"), whichever says why, filled with `arguments`.
-bool openLocal(const QString& target, const char* noProgramKey, const char* notStartedKey,
+// Opens `url`; when it does not open, shows the text of `noProgramKey` or of `notOpenedKey`
+// (section "Dialogs"), whichever says why, filled with `arguments`, and what the opener said.
+bool openTelling(const QUrl& url, const char* noProgramKey, const char* notOpenedKey,
+                 const QStringList& arguments, const OpeningDone& then = {})
+{
+    const auto failed = std::make_shared<bool>(false);
+    platform().openUrl(url, [=](const OpeningOutcome& outcome) {
+        if (!outcome.opened()) {
+            *failed = true;
+            const bool noProgram = outcome.result == OpeningOutcome::Result::NoProgram;
+            QString text =
+                DelphiFormat(Preloz("Dialogs", noProgram ? noProgramKey : notOpenedKey), arguments);
+            if (!outcome.detail.isEmpty())
+                text += QStringLiteral("\n\n") + outcome.detail;
+            ShowError(text);
+        }
+        if (then)
+            then(outcome);
+    });
+    return !*failed;
+}
+
+bool openLocal(const QString& target, const char* noProgramKey, const char* notOpenedKey,
                const QStringList& arguments)
 {
-    const QUrl url = QUrl::fromLocalFile(target);
-    if (platform().openUrl(url))
-        return true;
-    // The desktop has just asked for the program (each question takes a while): its answer
-    // stands when it gave one.
-    const bool program = !RefusedForWantOfProgram(url) && HasProgramForFile(target);
-    const char* key = program ? notStartedKey : noProgramKey;
-    ShowError(DelphiFormat(Preloz("Dialogs", key), arguments));
-    return false;
+    return openTelling(QUrl::fromLocalFile(target), noProgramKey, notOpenedKey, arguments);
 }
 
 } // namespace
@@ -53,4 +66,15 @@ bool OpenExportFolder(const QString& path)
     const QFileInfo written(path);
     return openLocal(written.absolutePath(), "ExportFolderNoProgram", "ExportFolderNotOpened",
                      {QDir::toNativeSeparators(written.absoluteFilePath())});
+}
+
+bool OpenFolder(const QString& folder)
+{
+    return openLocal(folder, "FolderNoProgram", "FolderNotOpened",
+                     {QDir::toNativeSeparators(QDir(folder).absolutePath())});
+}
+
+bool OpenAddress(const QUrl& url, const OpeningDone& then)
+{
+    return openTelling(url, "AddressNoProgram", "AddressNotOpened", {url.toDisplayString()}, then);
 }

@@ -1,13 +1,13 @@
 #include "gui/Platform.h"
 
 #include "core/Clock.h"
+#include "core/TextAid.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,22 +18,17 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
 
 #include "gui/DialogOwner.h"
+#include "gui/FileOpening.h"
 #include "gui/ShowingFocus.h"
 #include "gui/WindowOpening.h"
 
 namespace
 {
-
-// The local file the desktop last refused to open because no program opens its type.
-QUrl& refusedForWantOfProgram()
-{
-    static QUrl url;
-    return url;
-}
 
 // Starts xdg-mime's question about a MIME type. The question may run beside the program's work
 // and gets none of its open files: the embedded database engine's files, held open by a child
@@ -108,6 +103,93 @@ void askDesktopInBackground(const std::shared_ptr<DesktopQuestions>& questions, 
     startDesktopQuestion(*process, xdgMime, mimeType);
 }
 
+// The types whose program opens `url`: a local file's type and the broader ones it belongs to, or
+// the handler of the URL's scheme.
+QStringList typesOf(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {QStringLiteral("x-scheme-handler/") + url.scheme().toLower()};
+    const QMimeType type = FileTypeOf(url.toLocalFile());
+    return QStringList{type.name()} + type.allAncestors();
+}
+
+bool hasProgramFor(const QUrl& url)
+{
+    const QStringList types = typesOf(url);
+    return std::any_of(types.begin(), types.end(),
+                       [](const QString& type) { return platform().hasAssociatedProgram(type); });
+}
+
+// What xdg-open's end says to the user: its exit status and what its manual says the status means.
+QString openerEnded(const QString& opener, QProcess::ExitStatus status, int code)
+{
+    if (status != QProcess::NormalExit)
+        return DelphiFormat(Preloz("Dialogs", "OpenerCrashed"), {opener});
+    QString text = DelphiFormat(Preloz("Dialogs", "OpenerExit"), {opener, QString::number(code)});
+    if (code >= 1 && code <= 4)
+        text += QLatin1Char(' ') + Preloz("Dialogs", QStringLiteral("OpenerExit%1").arg(code));
+    return text;
+}
+
+// Hands `url` to xdg-open, run beside the window. Its exit status within the platform's bound
+// tells the outcome; one still running then has opened it, as some openers wait for the program
+// they start. On a failure the desktop is asked afresh whether a program opens the type: the
+// user may have removed the one remembered for the run.
+void openWithDesktop(const std::shared_ptr<DesktopQuestions>& questions, const QUrl& url,
+                     const OpeningDone& done)
+{
+    const auto failed = [questions, url, done](const QString& detail) {
+        for (const QString& type : typesOf(url))
+            questions->programs.remove(type);
+        if (!hasProgramFor(url))
+            done({OpeningOutcome::Result::NoProgram, QString()});
+        else
+            done({OpeningOutcome::Result::NotOpened, detail});
+    };
+    if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile())) {
+        done({OpeningOutcome::Result::NoProgram, QString()});
+        return;
+    }
+    const QString opener = QStringLiteral("xdg-open");
+    const QString program = QStandardPaths::findExecutable(opener);
+    if (program.isEmpty()) {
+        failed(DelphiFormat(Preloz("Dialogs", "OpenerMissing"), {opener}));
+        return;
+    }
+    // Without a parent: an opener still running when the program ends is left to run, with
+    // the program it waits for.
+    auto* process = new QProcess;
+    const auto told = std::make_shared<bool>(false);
+    QTimer::singleShot(platform().openerBoundMs, process, [told, done] {
+        if (!std::exchange(*told, true))
+            done({});
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, told, done, failed, opener](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (std::exchange(*told, true))
+                             return;
+                         if (status == QProcess::NormalExit && code == 0)
+                             done({});
+                         else
+                             failed(openerEnded(opener, status, code));
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, told, failed, opener](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         if (!std::exchange(*told, true))
+                             failed(DelphiFormat(Preloz("Dialogs", "OpenerMissing"), {opener}));
+                     });
+    // Its messages and those of the program it starts go where the program's own go; it gets
+    // none of the program's open files (the database engine's among them).
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { ::close_range(3, ~0U, 0); });
+    process->start(program, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+}
+
 Platform realPlatform()
 {
     Platform p;
@@ -122,16 +204,6 @@ Platform realPlatform()
     };
     p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
         return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
-    };
-    // The desktop hands a local file to its launcher and reports success even when nothing opens
-    // it: a file of a type without a program is not handed over at all, so the caller can say so.
-    p.openUrl = [](const QUrl& url) {
-        refusedForWantOfProgram() = QUrl();
-        if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile())) {
-            refusedForWantOfProgram() = url;
-            return false;
-        }
-        return QDesktopServices::openUrl(url);
     };
     p.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
@@ -149,6 +221,9 @@ Platform realPlatform()
         if (!program.isEmpty())
             questions->programs.insert(mimeType, program);
         return program;
+    };
+    p.openUrl = [questions](const QUrl& url, const OpeningDone& done) {
+        openWithDesktop(questions, url, done);
     };
     p.hasAssociatedProgram = [program = p.associatedProgram](const QString& mimeType) {
         return !program(mimeType).isEmpty();
@@ -225,9 +300,18 @@ bool HasProgramForFile(const QString& path)
                        [](const QString& name) { return platform().hasAssociatedProgram(name); });
 }
 
-bool RefusedForWantOfProgram(const QUrl& url)
+void UrlOpening::operator()(const QUrl& url, const OpeningDone& done) const
 {
-    return std::exchange(refusedForWantOfProgram(), QUrl()) == url;
+    m_handler(url, done ? done : OpeningDone([](const OpeningOutcome&) {}));
+}
+
+OpeningOutcome UrlOpening::handedOver(const QUrl& url, bool handed)
+{
+    if (handed)
+        return {};
+    if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile()))
+        return {OpeningOutcome::Result::NoProgram, QString()};
+    return {OpeningOutcome::Result::NotOpened, QString()};
 }
 
 bool OpenStoredUrl(const QString& text)
@@ -242,5 +326,6 @@ bool OpenStoredUrl(const QString& text)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
                            scheme != QLatin1String("mailto")))
         return false;
-    return platform().openUrl(url);
+    OpenAddress(url);
+    return true;
 }

@@ -49,6 +49,56 @@ private:
     Handler m_handler;
 };
 
+// How the opening of a URL ended, as the desktop told it.
+struct OpeningOutcome {
+    enum class Result {
+        Opened,    // handed to its program (or the opener still runs after its bound)
+        NoProgram, // no program opens its type (or URL scheme)
+        NotOpened, // the opener, or the program set for it, failed
+    };
+    Result result = Result::Opened;
+    // Why it did not open, in a sentence for the user (the opener's exit status and what it
+    // means); may be empty.
+    QString detail;
+
+    bool opened() const { return result == Result::Opened; }
+};
+using OpeningDone = std::function<void(const OpeningOutcome&)>;
+
+// The seam of URL openings. The handler is given the URL and where to tell the outcome, exactly
+// once: at once, or later from the event loop (the desktop's opener runs beside the window). A
+// handler that only says whether it handed the URL over (as a scripted desktop does) answers at
+// once: false means no program for a local file whose type has none (HasProgramForFile), else
+// not opened.
+class UrlOpening
+{
+public:
+    using Handler = std::function<void(const QUrl& url, const OpeningDone& done)>;
+
+    UrlOpening() = default;
+    template <typename F>
+    requires std::is_invocable_r_v<void, F&, const QUrl&, const OpeningDone&> UrlOpening(F handler)
+        : m_handler(std::move(handler))
+    {
+    }
+    template <typename F>
+    requires(std::is_invocable_r_v<bool, F&, const QUrl&> &&
+             !std::is_invocable_v<F&, const QUrl&, const OpeningDone&>) UrlOpening(F handler)
+        : m_handler([handler = std::move(handler)](const QUrl& url, const OpeningDone& done) mutable {
+              done(handedOver(url, handler(url)));
+          })
+    {
+    }
+
+    // Opens `url`; `done`, when given, is told the outcome.
+    void operator()(const QUrl& url, const OpeningDone& done = {}) const;
+    explicit operator bool() const { return bool(m_handler); }
+
+private:
+    static OpeningOutcome handedOver(const QUrl& url, bool handed);
+    Handler m_handler;
+};
+
 // The program's contact points with the desktop (the clock is core/Clock.h). Every modal dialog, file dialog,
 // URL or file opening, detached process start, reading of the clock and of the keyboard
 // modifiers goes through here, so tests can script and record them. resetPlatform() restores
@@ -62,10 +112,13 @@ struct Platform {
     // receives the entry the user chose.
     SaveFileQuestion getSaveFileName;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir)> getExistingDirectory;
-    // Opens a URL (web page, mailto, or a local file or folder) with its associated program.
-    // False when it could not be handed over; a local file without a program for its type
-    // (HasProgramForFile) is not handed over.
-    std::function<bool(const QUrl&)> openUrl;
+    // Opens a URL (web page, mailto, or a local file or folder) with its associated program and
+    // tells how it ended. A local file without a program for its type (HasProgramForFile) is
+    // not handed over. The desktop's opener (xdg-open) runs beside the window: a failure within
+    // openerBoundMs is told when it comes; an opener still running then has opened it (some
+    // wait for the program they start).
+    UrlOpening openUrl;
+    int openerBoundMs = 4000;
     // Starts a program detached, with an argument list (never a shell string).
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
     // The live state of the modifier keys (not the state of the last event).
@@ -110,11 +163,7 @@ QMimeType FileTypeOf(const QString& path);
 // type it belongs to (hasAssociatedProgram).
 bool HasProgramForFile(const QString& path);
 
-// Whether the desktop's last opening was of `url` and refused it for want of a program for its
-// type (as the desktop's own openUrl finds it; a scripted desktop never says so). Asked once
-// after that opening: the answer is forgotten with the question.
-bool RefusedForWantOfProgram(const QUrl& url);
-
 // Opens a URL that came from stored data: only http, https and mailto; text without a scheme
-// gets "http://". Returns false (and opens nothing) for any other scheme.
+// gets "http://". Returns false (and opens nothing) for any other scheme; one that does not open
+// is told (OpenAddress, gui/FileOpening.h).
 bool OpenStoredUrl(const QString& text);

@@ -13,6 +13,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
+#include "gui/FileOpening.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -80,7 +81,7 @@ void ExportTemplate(int vehicleId, const QString& vehicleText)
     if (!Acting::Run(failure, [&] { WriteTemplate(path, items); }))
         return;
     ShowInfo(DialogText("FileCreatedSaved"));
-    platform().openUrl(QUrl::fromLocalFile(TemplateFolder()));
+    OpenExportFolder(path);
 }
 
 ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehicleText)
@@ -147,7 +148,7 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
 
 void OpenTemplatesPage()
 {
-    platform().openUrl(QUrl(WebAddresses::MaintenanceTemplatesPage()));
+    OpenAddress(QUrl(WebAddresses::MaintenanceTemplatesPage()));
 }
 
 } // namespace Maintenance

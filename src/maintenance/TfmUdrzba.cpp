@@ -20,6 +20,7 @@
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
 #include "gui/ButtonMenu.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/InputDialogs.h"
 #include "gui/ListLook.h"
@@ -533,7 +534,7 @@ void TfmUdrzba::btHledatClick()
 
 void TfmUdrzba::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("udrzba-vozidla"))));
+    OpenAddress(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("udrzba-vozidla"))));
 }
 
 void TfmUdrzba::pmExportRepairRelatedDocumentsClick()

@@ -11,6 +11,7 @@
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
 #include "gui/Acting.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
@@ -405,7 +406,7 @@ void TfmKancelar::sendMail(int contactColumn, int companyColumn)
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
-    platform().openUrl(url);
+    OpenAddress(url);
 }
 
 void TfmKancelar::pmEmailDomuClick()

@@ -17,6 +17,7 @@
 #include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -549,7 +550,7 @@ void TfmTankovani::BitBtn2Click()
 
 void TfmTankovani::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("pridat-zaznam"))));
+    OpenAddress(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("pridat-zaznam"))));
 }
 
 QWidget* TfmTankovani::captionOf(QWidget* field) const

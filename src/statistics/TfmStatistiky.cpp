@@ -14,6 +14,7 @@
 #include "gui/ButtonMenu.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/MainWindowApi.h"
@@ -243,7 +244,7 @@ void TfmStatistiky::keyPressEvent(QKeyEvent* event)
 
 void TfmStatistiky::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HomePage(WebLanguage())));
+    OpenAddress(QUrl(WebAddresses::HomePage(WebLanguage())));
 }
 
 void TfmStatistiky::PageControl1Change(int page, bool compute)

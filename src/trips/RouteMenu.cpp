@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include "gui/ButtonMenu.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/Platform.h"
 #include "trips/BookCommands.h"
@@ -66,7 +67,7 @@ void AddRouteItems(QMenu* menu, RouteMenuKind kind, const RoutePlacesSource& pla
             if (!p)
                 return;
             if (const std::optional<QUrl> address = RouteLink(item, *p))
-                platform().openUrl(*address);
+                OpenAddress(*address);
         });
     }
 }

@@ -17,6 +17,7 @@
 #include "gui/Acting.h"
 #include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -77,8 +78,7 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         });
     PreviewEnterEsc(
         this, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); },
-        AnswerKeyPress(this, Qt::Key_F1,
-                       [] { platform().openUrl(QUrl(WebAddresses::HomePage(WebLanguage()))); }));
+        AnswerKeyPress(this, Qt::Key_F1, [] { OpenAddress(QUrl(WebAddresses::HomePage(WebLanguage()))); }));
 }
 
 TfmNaklady::~TfmNaklady() = default;

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkInformation>
+#include <QPointer>
 
 #include "app/StartupSwitches.h"
 #include "app/update/UpdateClient.h"
@@ -15,6 +16,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "core/WholeFileSave.h"
+#include "gui/FileOpening.h"
 #include "gui/Platform.h"
 
 namespace Update
@@ -135,7 +137,7 @@ void UpdateCheck::say(const QString& text)
 
 void UpdateCheck::openLatestVersionPage()
 {
-    platform().openUrl(QUrl(WebAddresses::DownloadPage(WebLanguage())));
+    OpenAddress(QUrl(WebAddresses::DownloadPage(WebLanguage())));
 }
 
 void UpdateCheck::deleteOldDownloads(const QString& folder)
@@ -304,10 +306,20 @@ void UpdateCheck::packageReceived(const TransferResult& got)
 
 void UpdateCheck::handOver()
 {
-    if (!platform().openUrl(QUrl::fromLocalFile(m_packagePath)))
-        return fail({QStringLiteral("FileError"), QStringLiteral("No program opens %1").arg(m_packagePath)});
-    m_ui.endProgram();
-    end(Outcome::HandedOver);
+    // The program ends only once the desktop has taken the package; one it does not open is told.
+    const QPointer<UpdateCheck> self(this);
+    platform().openUrl(QUrl::fromLocalFile(m_packagePath), [self](const OpeningOutcome& outcome) {
+        if (!self)
+            return;
+        if (!outcome.opened()) {
+            QString reason = QStringLiteral("No program opens %1").arg(self->m_packagePath);
+            if (!outcome.detail.isEmpty())
+                reason += QStringLiteral("\n") + outcome.detail;
+            return self->fail({QStringLiteral("FileError"), reason});
+        }
+        self->m_ui.endProgram();
+        self->end(Outcome::HandedOver);
+    });
 }
 
 bool SystemReportsConnection()

@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/FileOpening.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -115,7 +116,7 @@ void openNewsListPage(bool subscribe)
     const QString address = window.address();
     if (subscribe && !Settings::NovinkyMail.write(address))
         NoteSettingsNotSaved(settings());
-    platform().openUrl(WebAddresses::NewsListPage(WebLanguage(), subscribe, address));
+    OpenAddress(WebAddresses::NewsListPage(WebLanguage(), subscribe, address));
 }
 
 } // namespace
