@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "../output/FileSizeLimit.h"
@@ -10,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "gui/ExportWriting.h"
+#include "gui/FileOpening.h"
 #include "gui/MessageBoxes.h"
 #include "output/ExportFiles.h"
 #include "store/Database.h"
@@ -36,6 +39,73 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
+
+// A desktop of shell scripts first on PATH: xdg-open records its arguments, waits while the file
+// "hold" exists, then ends with the status written in "status"; xdg-mime answers from
+// "programs" ("type desktop-id" lines). Every outcome of an opening is recorded as it comes.
+class ScriptedOpener
+{
+public:
+    explicit ScriptedOpener(const QString& folder) : m_folder(folder), m_path(qgetenv("PATH"))
+    {
+        QDir().mkpath(m_folder);
+        // Its output, and the opener left running, go nowhere the test runner waits on.
+        script(QStringLiteral("xdg-open"), "exec >/dev/null 2>&1 </dev/null\n"
+                                           "echo $$ >\"$D/pid\"\n"
+                                           "echo \"$1\" >>\"$D/arguments\"\n"
+                                           "while [ -e \"$D/hold\" ]; do sleep 0.02; done\n"
+                                           "exit \"$(cat \"$D/status\")\"\n");
+        script(QStringLiteral("xdg-mime"),
+               "[ -e \"$D/programs\" ] && grep \"^$3 \" \"$D/programs\" | cut -d' ' -f2\n"
+               "exit 0\n");
+        setStatus(0);
+        qputenv("PATH", QFile::encodeName(m_folder) + ':' + m_path);
+        const UrlOpening real = platform().openUrl;
+        platform().openUrl = [this, real](const QUrl& url, const OpeningDone& done) {
+            real(url, [this, done](const OpeningOutcome& outcome) {
+                outcomes.append(outcome);
+                done(outcome);
+            });
+        };
+    }
+    ~ScriptedOpener() { qputenv("PATH", m_path); }
+
+    void setStatus(int status) { write(QStringLiteral("status"), QByteArray::number(status)); }
+    void hold() { write(QStringLiteral("hold"), QByteArray()); }
+    void release() { QFile::remove(m_folder + QStringLiteral("hold")); }
+    void setPrograms(const QByteArray& lines) { write(QStringLiteral("programs"), lines); }
+    // Whether the last opener started has ended and the program has seen it end.
+    bool ended() const
+    {
+        QFile file(m_folder + QStringLiteral("pid"));
+        return file.open(QIODevice::ReadOnly) &&
+               !QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed()));
+    }
+    QStringList arguments() const
+    {
+        QFile file(m_folder + QStringLiteral("arguments"));
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   : QStringList();
+    }
+
+    QList<OpeningOutcome> outcomes;
+
+private:
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(m_folder + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    void script(const QString& name, const QByteArray& body)
+    {
+        write(name, "#!/bin/sh\nD='" + QFile::encodeName(m_folder) + "'\n" + body);
+        QFile::setPermissions(m_folder + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString m_folder;
+    QByteArray m_path;
+};
 
 } // namespace
 
@@ -221,6 +291,119 @@ private slots:
             QCOMPARE(m_dialogs->shown.at(0).text, shownError);
         else
             QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantCreateCSVFile")));
+    }
+
+    // The desktop's opener runs beside the window: the window takes input while it runs, and its
+    // exit status within the bound tells the outcome; a failure names the file written and why
+    // it did not open; an opener still running after the bound has opened the file.
+    void openerOutcomeIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("the opener succeeds") << 0 << 10000 << false;
+        QTest::newRow("the opener fails") << 4 << 10000 << true;
+        QTest::newRow("the opener runs past the bound") << 4 << 100 << false;
+    }
+    void openerOutcomeIsTold()
+    {
+        QFETCH(int, status);
+        QFETCH(int, boundMs);
+        QFETCH(bool, told);
+        m_desktop.reset(); // the desktop's own opening, with the scripted opener
+        setAssociatedPrograms({QStringLiteral("text/csv")});
+        platform().openerBoundMs = boundMs;
+        ScriptedOpener opener(m_env->dataFolder() + QStringLiteral("bin/"));
+        opener.setStatus(status);
+        opener.hold();
+        QLineEdit window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        ExportOutcome outcome = kCsvOutcome;
+        outcome.opens = ExportOpens::File;
+        outcome.createdInfo.reset();
+        const QString path = WriteExport(nullptr, csvName(), writing("a;b\r\n"), outcome);
+        QVERIFY(!path.isEmpty());
+        QTRY_COMPARE(opener.arguments(), QStringList{path});
+        if (boundMs < 1000) {
+            // Still running after the bound: opened.
+            QTRY_COMPARE(opener.outcomes.size(), 1);
+            QVERIFY(opener.outcomes[0].opened());
+        } else {
+            QVERIFY(opener.outcomes.isEmpty());
+        }
+        // The window takes what is typed while the opener runs.
+        QTest::keyClick(window.windowHandle(), 'x');
+        QTest::keyClick(window.windowHandle(), 'y');
+        QCOMPARE(window.text(), QStringLiteral("xy"));
+        QVERIFY(m_dialogs->shown.isEmpty());
+
+        opener.release();
+        QTRY_VERIFY(opener.ended()); // a late end changes nothing
+        QTest::qWait(20);
+        QCOMPARE(opener.outcomes.size(), 1);
+        QCOMPARE(opener.outcomes[0].opened(), !told);
+        if (!told) {
+            QVERIFY(m_dialogs->shown.isEmpty());
+            return;
+        }
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
+        const QString text = m_dialogs->shown[0].text;
+        QVERIFY2(text.startsWith(DelphiFormat(Preloz("Dialogs", "ExportNotOpened"),
+                                              {QDir::toNativeSeparators(path),
+                                               FileTypeOf(path).comment() + QStringLiteral(" (text/csv)")})),
+                 qPrintable(text));
+        QVERIFY2(
+            text.contains(DelphiFormat(Preloz("Dialogs", "OpenerExit"), {QStringLiteral("xdg-open"), "4"})),
+            qPrintable(text));
+    }
+
+    // A program the desktop has for a type is remembered for the run, but not trusted when an
+    // opening fails: the desktop is asked again, so a program the user removed is told as missing,
+    // and one registered afterwards is found at the next opening.
+    void programRemovedOrAddedMeanwhileIsSeen()
+    {
+        m_desktop.reset();
+        m_dialogs.reset();
+        resetPlatform(); // the desktop's own answers about programs, through the scripted xdg-mime
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        ScriptedOpener opener(m_env->dataFolder() + QStringLiteral("bin/"));
+        const QString path = m_env->dataFolder() + QStringLiteral("list.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a;b\r\n") == 5);
+        file.close();
+        const QStringList noProgram{DelphiFormat(
+            Preloz("Dialogs", "ExportNoProgram"),
+            {QDir::toNativeSeparators(path), FileTypeOf(path).comment() + QStringLiteral(" (text/csv)")})};
+
+        opener.setPrograms("text/csv calc.desktop\n");
+        QVERIFY(OpenExportedFile(path));
+        QTRY_COMPARE(opener.outcomes.size(), 1);
+        QVERIFY(opener.outcomes[0].opened());
+
+        // Removed: the opener fails for want of it.
+        opener.setPrograms(QByteArray());
+        opener.setStatus(3);
+        QVERIFY(OpenExportedFile(path));
+        QTRY_COMPARE(opener.outcomes.size(), 2);
+        QCOMPARE(opener.outcomes[1].result, OpeningOutcome::Result::NoProgram);
+        QCOMPARE(m_dialogs->texts(), noProgram);
+
+        // Still none: told at once, the opener not run.
+        QVERIFY(!OpenExportedFile(path));
+        QCOMPARE(opener.outcomes.size(), 3);
+        QCOMPARE(m_dialogs->texts(), noProgram + noProgram);
+        QCOMPARE(opener.arguments().size(), 2);
+
+        // Registered again: found and opened.
+        opener.setPrograms("text/csv calc.desktop\n");
+        opener.setStatus(0);
+        QVERIFY(OpenExportedFile(path));
+        QTRY_COMPARE(opener.outcomes.size(), 4);
+        QVERIFY(opener.outcomes[3].opened());
+        QCOMPARE(m_dialogs->shown.size(), 2);
     }
 
 private:

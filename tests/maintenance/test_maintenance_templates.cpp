@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTreeWidget>
 #include <QtTest>
@@ -82,6 +83,8 @@ private slots:
     void cleanupTestCase();
 
     void exportWritesKeysInOrder();
+    void templateFolderThatDoesNotOpenIsTold_data();
+    void templateFolderThatDoesNotOpenIsTold();
     void overwriteAskedThenWrittenAfresh_data();
     void overwriteAskedThenWrittenAfresh();
     void exportRefusals_data();
@@ -241,6 +244,38 @@ void TestMaintenanceTemplates::exportWritesKeysInOrder()
     QCOMPARE(items[1].section, QStringLiteral("2"));
     QCOMPARE(items[1].datum, QDate(2025, 5, 10));
     QCOMPARE(items[1].popis, QStringLiteral("Oil and filter change"));
+}
+
+// After "created and saved", a templates folder the desktop does not show is told, with the
+// template's path and why, in the language in force.
+void TestMaintenanceTemplates::templateFolderThatDoesNotOpenIsTold_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no program for folders") << "english" << QStringList() << "ExportFolderNoProgram";
+    QTest::newRow("the program fails")
+        << "czech" << QStringList{"inode/directory"} << "ExportFolderNotOpened";
+}
+
+void TestMaintenanceTemplates::templateFolderThatDoesNotOpenIsTold()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, programs);
+    QFETCH(QString, reason);
+    m_env->setLanguage(language);
+    setAssociatedPrograms(programs);
+    const auto noPrograms = qScopeGuard([] { setAssociatedPrograms({}); });
+    m_desktop->opens = false;
+    AddItem(m_cars[0], 1, 1234, QDate(2024, 1, 31), QStringLiteral("Belt"));
+    withWindow(0, [](TfmUdrzba& w) { w.findChild<QAction*>(QStringLiteral("VytvoritSablU"))->trigger(); });
+    const QString path = m_env->dataFolder() + QStringLiteral("templates/Car.vlu");
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(TemplateFolder())});
+    QCOMPARE(m_dialogs->texts().mid(1),
+             (QStringList{dialogText("FileCreatedSaved"),
+                          DelphiFormat(dialogText(qPrintable(reason)), {QDir::toNativeSeparators(path)})}));
+    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
 }
 
 // The question before an older file is replaced: only Yes writes, and then the file holds the
