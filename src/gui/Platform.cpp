@@ -126,8 +126,9 @@ QString openerEnded(const QString& opener, QProcess::ExitStatus status, int code
     if (status != QProcess::NormalExit)
         return DelphiFormat(Preloz("Dialogs", "OpenerCrashed"), {opener});
     QString text = DelphiFormat(Preloz("Dialogs", "OpenerExit"), {opener, QString::number(code)});
+    static const char* const kMeanings[] = {"OpenerExit1", "OpenerExit2", "OpenerExit3", "OpenerExit4"};
     if (code >= 1 && code <= 4)
-        text += QLatin1Char(' ') + Preloz("Dialogs", QStringLiteral("OpenerExit%1").arg(code));
+        text += QLatin1Char(' ') + Preloz("Dialogs", kMeanings[code - 1]);
     return text;
 }
 
