@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "gui/ExportWriting.h"
 #include "gui/FileOpening.h"
+#include "gui/FileTypeNames.h"
 #include "gui/MessageBoxes.h"
 #include "output/ExportFiles.h"
 #include "store/Database.h"
@@ -352,8 +353,7 @@ private slots:
         QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
         const QString text = m_dialogs->shown[0].text;
         QVERIFY2(text.startsWith(DelphiFormat(Preloz("Dialogs", "ExportNotOpened"),
-                                              {QDir::toNativeSeparators(path),
-                                               FileTypeOf(path).comment() + QStringLiteral(" (text/csv)")})),
+                                              {QDir::toNativeSeparators(path), FileTypeText(path)})),
                  qPrintable(text));
         QVERIFY2(
             text.contains(DelphiFormat(Preloz("Dialogs", "OpenerExit"), {QStringLiteral("xdg-open"), "4"})),
@@ -374,9 +374,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a;b\r\n") == 5);
         file.close();
-        const QStringList noProgram{DelphiFormat(
-            Preloz("Dialogs", "ExportNoProgram"),
-            {QDir::toNativeSeparators(path), FileTypeOf(path).comment() + QStringLiteral(" (text/csv)")})};
+        const QStringList noProgram{DelphiFormat(Preloz("Dialogs", "ExportNoProgram"),
+                                                 {QDir::toNativeSeparators(path), FileTypeText(path)})};
 
         opener.setPrograms("text/csv calc.desktop\n");
         QVERIFY(OpenExportedFile(path));

@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
-#include <QMimeType>
 #include <QPrintPreviewDialog>
 #include <QTreeWidget>
 #include <QtTest>
@@ -26,6 +25,7 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/FileTypeNames.h"
 #include "gui/Platform.h"
 #include "maintenance/MaintenanceReport.h"
 #include "maintenance/TfmUdrzba.h"
@@ -229,12 +229,10 @@ void TestMaintenancePrint::pdfThatDoesNotOpenIsExplained()
     const QString path = exportPdf();
     QVERIFY(!path.isEmpty());
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    const QMimeType type = FileTypeOf(path);
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
     QCOMPARE(
         m_dialogs->shown.last().text,
-        DelphiFormat(dialogText("ExportNoProgram"), {QDir::toNativeSeparators(path),
-                                                     type.comment() + QStringLiteral(" (application/pdf)")}));
+        DelphiFormat(dialogText("ExportNoProgram"), {QDir::toNativeSeparators(path), FileTypeText(path)}));
 }
 
 void TestMaintenancePrint::rowsAsTheListShowsThem_data()
