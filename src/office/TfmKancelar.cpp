@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -122,6 +123,13 @@ TfmKancelar::TfmKancelar(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& pos) { PopupMenu1->popup(list->viewport()->mapToGlobal(pos)); });
     connect(m_ui->cboKancelar, qOverload<int>(&QComboBox::activated), this, [this] { cboKancelarSelect(); });
+    // The kind buttons show which kind the list holds: one of them is pressed at a time.
+    auto* kindButtons = new QButtonGroup(this);
+    kindButtons->setExclusive(true);
+    for (QPushButton* button : {m_ui->btRidici, m_ui->btKontakty, m_ui->btFirmy}) {
+        button->setCheckable(true);
+        kindButtons->addButton(button);
+    }
     connect(m_ui->btRidici, &QPushButton::clicked, this, [this] { chooseKind(KindDrivers); });
     connect(m_ui->btKontakty, &QPushButton::clicked, this, [this] { chooseKind(KindContacts); });
     connect(m_ui->btFirmy, &QPushButton::clicked, this, [this] { chooseKind(KindCompanies); });
@@ -241,6 +249,10 @@ void TfmKancelar::cboKancelarSelect()
     m_sorting->resetSort();
     VytvorSloupce();
     m_sorting->resetSort(); // no arrows on the new headers
+    const Kind shown = kind();
+    m_ui->btRidici->setChecked(shown == KindDrivers);
+    m_ui->btKontakty->setChecked(shown == KindContacts);
+    m_ui->btFirmy->setChecked(shown == KindCompanies);
     QTreeWidget* list = m_ui->lvKancelar;
     const bool read = Acting::Run(QStringLiteral("CantObtainData"), [&] {
         if (kind() == KindDrivers) {
@@ -318,8 +330,26 @@ void TfmKancelar::editRecord(int id)
         break;
     }
     // Anything but a save leaves the list and its sort as they are.
-    if (result == QDialog::Accepted)
-        cboKancelarSelect();
+    if (result != QDialog::Accepted)
+        return;
+    cboKancelarSelect();
+    // The reload empties the list: the edited record is chosen again, so that the keys and the
+    // buttons act on it as they did before the edit.
+    if (id > 0)
+        selectRecord(id);
+}
+
+void TfmKancelar::selectRecord(int id)
+{
+    QTreeWidget* list = m_ui->lvKancelar;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (SortableList::rowId(row).toInt() == id) {
+            list->setCurrentItem(row);
+            list->scrollToItem(row);
+            return;
+        }
+    }
 }
 
 void TfmKancelar::btSmazatClick()

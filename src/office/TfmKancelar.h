@@ -62,6 +62,8 @@ private:
     // Shows the current kind's edit dialog in mode "pridat" (id 0) or "upravit"; reloads the
     // list when it saved.
     void editRecord(int id);
+    // Makes the row of record `id` the current, selected one, when the list shows it.
+    void selectRecord(int id);
 
     std::unique_ptr<Ui::TfmKancelar> m_ui;
     SortableList* m_sorting = nullptr;

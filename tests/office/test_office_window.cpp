@@ -117,6 +117,9 @@ private slots:
     void editDialogs();
     void savedDialogReloads_data();
     void savedDialogReloads();
+    void keysEditTheRowAgainAfterAnEdit_data();
+    void keysEditTheRowAgainAfterAnEdit();
+    void kindButtonShowsTheListedKind();
     void commandsOpenTheKind_data();
     void commandsOpenTheKind();
     void reusedDialogStartsOnItsFirstField_data();
@@ -814,6 +817,76 @@ void TestOfficeWindow::savedDialogReloads()
     QCOMPARE(column(name), (QStringList{"Zeta", "Alfa", "Beta"}));
     QCOMPARE(window().sorting().sortColumn(), -1);
     QVERIFY(list()->headerItem()->icon(name).isNull());
+}
+
+void TestOfficeWindow::keysEditTheRowAgainAfterAnEdit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    for (const char* kind : {"0", "1", "2"}) {
+        QTest::addRow("F2, kind %s", kind) << kind << int(Qt::Key_F2);
+        QTest::addRow("Enter, kind %s", kind) << kind << int(Qt::Key_Return);
+    }
+}
+
+void TestOfficeWindow::keysEditTheRowAgainAfterAnEdit()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    addNamed(kind, QStringLiteral("Zeta"));
+    addNamed(kind, QStringLiteral("Alfa"));
+    open(kind);
+    const int name = nameColumn(kind);
+    select(name, QStringLiteral("Alfa"));
+    list()->setFocus();
+    // The first edit saves; the window reloads its list.
+    QList<DialogSeen> shown;
+    m_world->dialogs.answer([&shown](QDialog* d) {
+        shown << seen(d);
+        return int(QDialog::Accepted);
+    });
+    KeyClick(list(), Qt::Key(key));
+    QCOMPARE(shown.size(), 1);
+    QTRY_VERIFY(QApplication::activeWindow() == m_window.get());
+
+    // The same key at once edits the same record again.
+    m_world->dialogs.answer([&shown](QDialog* d) {
+        shown << seen(d);
+        return int(QDialog::Rejected);
+    });
+    KeyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list(), Qt::Key(key));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.last().action, QStringLiteral("upravit"));
+    QVERIFY(shown.last().fields.contains(QStringLiteral("Alfa")));
+}
+
+void TestOfficeWindow::kindButtonShowsTheListedKind()
+{
+    addDriver(QStringLiteral("Petr"));
+    const QStringList buttons{"btRidici", "btKontakty", "btFirmy"};
+    const auto pressed = [&] {
+        QStringList out;
+        for (const QString& name : buttons)
+            if (child<QPushButton>(qPrintable(name))->isChecked())
+                out << name;
+        return out;
+    };
+    // Opened on a kind, through the kind list, through a button.
+    for (int kind = 0; kind < 3; ++kind) {
+        open(QString::number(kind));
+        QCOMPARE(pressed(), QStringList{buttons.at(kind)});
+    }
+    auto* kinds = child<QComboBox>("cboKancelar");
+    kinds->setCurrentIndex(1);
+    emit kinds->activated(1);
+    QCOMPARE(pressed(), QStringList{"btKontakty"});
+    for (const QString& name : buttons) {
+        child<QPushButton>(qPrintable(name))->click();
+        QCOMPARE(pressed(), QStringList{name});
+        // A second click on the pressed button keeps it pressed.
+        child<QPushButton>(qPrintable(name))->click();
+        QCOMPARE(pressed(), QStringList{name});
+    }
 }
 
 void TestOfficeWindow::commandsOpenTheKind_data()
