@@ -326,6 +326,7 @@ void TfmVydaje::translate()
         if (b.image >= 0)
             b.button->setIcon(AppIcon(b.image));
     }
+    btRefresh->setToolTip(Preloz("Hints", "RefreshList"));
     for (QMenu* documents : {pmAttDocs, pmAttDocsTree})
         if (documents)
             documents->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));

@@ -95,6 +95,7 @@ void CsvImportDialog::showEvent(QShowEvent* event)
     m_controls.import->setIcon(AppIcon(kImportImage));
     m_controls.cancel->setIcon(AppIcon(kCancelImage));
     m_controls.help->setIcon(AppIcon(kHelpImage));
+    m_controls.browse->setToolTip(Preloz("Hints", "ChooseCSVFile"));
     m_fileName.clear();
     m_controls.file->clear();
     prepareShowing();

@@ -39,6 +39,7 @@ void TfmFirmyEdit::translate()
     for (const auto& caption : captions)
         caption.label->setText(Preloz("Dialogs", QLatin1String(caption.key)));
     m_ui->BitBtn2->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setToolTip(Preloz("Hints", "ClearCategory"));
 }
 
 void TfmFirmyEdit::fillLists()

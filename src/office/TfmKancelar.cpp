@@ -197,6 +197,9 @@ void TfmKancelar::showEvent(QShowEvent* event)
     m_ui->btRidici->setIcon(AppIcon(kDriversImage));
     m_ui->btKontakty->setIcon(AppIcon(kContactsImage));
     m_ui->btFirmy->setIcon(AppIcon(kCompaniesImage));
+    m_ui->btRidici->setToolTip(Preloz("Other", "Drivers"));
+    m_ui->btKontakty->setToolTip(Preloz("Other", "Contacts"));
+    m_ui->btFirmy->setToolTip(Preloz("Other", "Companies"));
     setWindowTitle(Preloz("Dialogs", "dlgOfcCaption"));
     QComboBox* kinds = m_ui->cboKancelar;
     kinds->clear();

@@ -56,6 +56,8 @@ void TfmKontaktyEdit::translate()
         caption.label->setText(Preloz("Dialogs", QLatin1String(caption.key)));
     m_ui->BitBtn3->setIcon(AppIcon(12));
     m_ui->BitBtn4->setIcon(AppIcon(12));
+    m_ui->BitBtn3->setToolTip(Preloz("Hints", "ClearCompany"));
+    m_ui->BitBtn4->setToolTip(Preloz("Hints", "ClearPosition"));
 }
 
 void TfmKontaktyEdit::fillLists()

@@ -71,6 +71,7 @@ void TfmRidiciEdit::translate()
     m_ui->BitBtn4->setIcon(AppIcon(12));
     m_ui->BitBtn1->setToolTip(Preloz("Hints", "AddDLGroup"));
     m_ui->BitBtn2->setToolTip(Preloz("Hints", "RemoveDLGroup"));
+    m_ui->BitBtn4->setToolTip(Preloz("Hints", "ClearPosition"));
 }
 
 void TfmRidiciEdit::clearOwnFields()

@@ -77,6 +77,7 @@ void TfmBody::showEvent(QShowEvent* event)
     ApplyListLook(m_ui->lvBody, true);
     translateButtons(m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit);
     m_ui->btPojmenujPrazdne->setIcon(AppIcon(98));
+    m_ui->btPojmenujPrazdne->setToolTip(Preloz("Dialogs", "dlgFPRenameAllBlankCaption"));
     setWindowTitle(Preloz("Dialogs", "dlgFPCaption"));
     m_ui->lblDatum->setText(Preloz("Dialogs", "dlgFPDate"));
     m_ui->lblNazev->setText(Preloz("Dialogs", "dlgFPName"));

@@ -146,6 +146,7 @@ void TfmFiltrHlavni::FormShow()
     m_ui->btOk->setIcon(AppIcon(13));
     m_ui->btStorno->setIcon(AppIcon(12));
     m_ui->BitBtn2->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setToolTip(Preloz("Hints", "ClearDriver"));
     m_driverId = PickedId();
     m_ui->ledRidic->clear();
     CenterOnScreen(this);

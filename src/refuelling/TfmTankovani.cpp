@@ -327,6 +327,7 @@ void TfmTankovani::translate()
     m_ui->btUlozit->setIcon(AppIcon(11));
     m_ui->btZrusit->setIcon(AppIcon(12));
     m_ui->BitBtn2->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setToolTip(Preloz("Hints", "ClearDriver"));
     m_ui->btNapoveda->setIcon(AppIcon(54));
     TranslateDocumentSlots(slotControls());
 }

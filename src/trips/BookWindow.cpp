@@ -91,6 +91,9 @@ void BookWindow::setUpBook(const BookControls& controls)
     c.exportButton->setIcon(AppIcon(5));
     c.search->setIcon(AppIcon(32));
     c.refreshVehicles->setIcon(AppIcon(35));
+    // The two refresh buttons show the same picture: their tooltips tell them apart.
+    c.refresh->setToolTip(Preloz("Hints", "RefreshList"));
+    c.refreshVehicles->setToolTip(Preloz("Hints", "RefreshVehicles"));
 
     QWidget* w = m_window;
     QObject::connect(c.edit, &QToolButton::clicked, w, [this] { btUpravitClick(); });

@@ -171,6 +171,8 @@ void TfmFiltrJizdy::FormShow()
     for (QAbstractButton* button :
          std::initializer_list<QAbstractButton*>{m_ui->btStorno, m_ui->BitBtn2, m_ui->BitBtn4})
         button->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setToolTip(Preloz("Hints", "ClearDriver"));
+    m_ui->BitBtn4->setToolTip(Preloz("Hints", "ClearCustomer"));
     // The driver and the customer are chosen anew at every showing.
     m_ui->ledRidic->clear();
     m_driverId = PickedId();

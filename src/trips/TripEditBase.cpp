@@ -164,6 +164,8 @@ void TripEditBase::translateCommonControls()
     const std::pair<const char*, int> icons[] = {{"btVyletInfo", 5}, {"BitBtn2", 12}, {"BitBtn4", 12}};
     for (const auto& [name, icon] : icons)
         button(name)->setIcon(AppIcon(icon));
+    button("BitBtn2")->setToolTip(Preloz("Hints", "ClearDriver"));
+    button("BitBtn4")->setToolTip(Preloz("Hints", "ClearCustomer"));
 }
 
 QDateTime TripEditBase::resetCommonForNew()

@@ -637,6 +637,32 @@ QStringList cutTexts(QWidget* window, Checker::FiguresInView* shown, bool note)
 
 } // namespace
 
+QStringList UnexplainedButtons(QWidget* window)
+{
+    // A page of a tab widget or a stacked widget is hidden while another is shown; anything else
+    // hidden (a button of a mode without its command, a panel) is not for the user to see.
+    const auto shownSometime = [window](const QWidget* widget) {
+        for (; widget && widget != window; widget = widget->parentWidget())
+            if (widget->isHidden() && !qobject_cast<const QStackedWidget*>(widget->parentWidget()))
+                return false;
+        return true;
+    };
+    QStringList problems;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->icon().isNull() || !button->text().trimmed().isEmpty() ||
+            !button->toolTip().trimmed().isEmpty() || button->objectName().startsWith(QLatin1String("qt_")) ||
+            !shownSometime(button))
+            continue;
+        const QWidget* parent = button->parentWidget();
+        problems << QStringLiteral("%1 (in %2) shows a picture without a text or a tooltip")
+                        .arg(button->objectName().isEmpty()
+                                 ? QString::fromLatin1(button->metaObject()->className())
+                                 : button->objectName(),
+                             parent ? parent->objectName() : QString());
+    }
+    return problems;
+}
+
 QStringList CutTexts(QWidget* window)
 {
     return cutTexts(window, nullptr, false);
@@ -649,6 +675,8 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
     settle();
     QStringList problems;
     for (const QString& found : ClashingAccelerators(window))
+        problems << QStringLiteral("%1 [%2] %3").arg(windowName, language, found);
+    for (const QString& found : UnexplainedButtons(window))
         problems << QStringLiteral("%1 [%2] %3").arg(windowName, language, found);
     Checker::FiguresInView figures;
     for (const QString& found : cutTexts(window, &figures, true))

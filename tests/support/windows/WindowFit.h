@@ -33,8 +33,14 @@ class TestEnvironment;
 // text and the room it needs and has.
 QStringList CutTexts(QWidget* window);
 
-// Checks `window` as it opens (its default size) and shrunk to its minimum size, and for
-// accelerators that two of its items share (ClashingAccelerators); each problem
+// The buttons of `window` that show only a picture and no tooltip says what they do: a user meets
+// an unnamed control. The buttons of every page count, also of pages not shown; a button hidden
+// otherwise does not.
+QStringList UnexplainedButtons(QWidget* window);
+
+// Checks `window` as it opens (its default size) and shrunk to its minimum size, for
+// accelerators that two of its items share (ClashingAccelerators) and for buttons that show only a
+// picture without a tooltip (UnexplainedButtons); each problem
 // is prefixed with "<windowName> [<language>, default|minimum]". The window is shown first when
 // it is not; it is left at its minimum size.
 QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowName, const QString& language);
