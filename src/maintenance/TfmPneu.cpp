@@ -45,11 +45,19 @@ QString tyreKindText(int kind)
 }
 
 // The columns' designed widths: each as the window was designed, the date and the odometer at
-// least as wide as the widest date and the largest reading (seven digits) of the list's cells.
+// least as wide as the widest date and the largest reading (seven digits) of the list's cells, the
+// kind as wide as the longest kind's name in the language shown; every column at least as wide as
+// its caption.
 QList<int> designedWidths(const QTreeWidget* list)
 {
-    return {std::max(kTyreColumnWidth, DateCellWidth(list)),
-            std::max(kTyreColumnWidth, CellWidthFor(list, QLocale().toString(9999999))), kTyreColumnWidth};
+    int kindWidth = kTyreColumnWidth;
+    for (int kind = 0; kind < kTyreKinds; ++kind)
+        kindWidth = std::max(kindWidth, CellWidthFor(list, tyreKindText(kind)));
+    QList<int> widths{std::max(kTyreColumnWidth, DateCellWidth(list)),
+                      std::max(kTyreColumnWidth, CellWidthFor(list, QLocale().toString(9999999))), kindWidth};
+    for (int column = 0; column < widths.size() && column < list->columnCount(); ++column)
+        widths[column] = std::max(widths.at(column), list->header()->sectionSizeHint(column));
+    return widths;
 }
 
 // A field the user types into, where Del edits the text rather than deleting a change.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "MaintenanceFixtures.h"
 #include "WindowFit.h"
 #include "core/Settings.h"
+#include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
 #include "maintenance/TfmPneu.h"
 #include "maintenance/TfmPoznamky.h"
@@ -165,8 +167,15 @@ private slots:
 
     void textsShowWhole_data();
     void textsShowWhole();
+    void tyreListShowsEveryKindWhole_data();
+    void tyreListShowsEveryKindWhole();
 
 private:
+    // Opens window `name` of the table in `language` with the locale of its users and runs
+    // `check` on it while it is shown.
+    void openInLanguage(const char* name, const QString& language,
+                        const std::function<void(QDialog*)>& check);
+
     std::unique_ptr<World> m_world;
     QTemporaryDir m_files;
     QString m_templateFile;
@@ -204,6 +213,9 @@ void TestMaintenanceWindowsFit::initTestCase()
            {car, QDate(2026, 12, 28), 1234567, 2, QStringLiteral("Zimní pneumatiky Nokian 205/55 R16")});
     Insert(QStringLiteral("pneu"), QStringLiteral("aid, datum, tachometr, typ_pneu, poznamka"),
            {car, QDate(2026, 4, 30), 1199999, 1, QString()});
+    // The longest kind's name: all-season tyres.
+    Insert(QStringLiteral("pneu"), QStringLiteral("aid, datum, tachometr, typ_pneu, poznamka"),
+           {car, QDate(2025, 10, 30), 1100000, 0, QString()});
     Insert(QStringLiteral("vymena_tacho"), QStringLiteral("aid, datum, tacho_stare, tacho_nove"),
            {car, QDate(2025, 12, 28), 1234567, 7654321});
     Insert(QStringLiteral("poznamky"), QStringLiteral("aid, datum, poznamka"),
@@ -264,6 +276,59 @@ void TestMaintenanceWindowsFit::textsShowWhole()
     });
     QVERIFY2(checked, "the window was not shown");
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestMaintenanceWindowsFit::openInLanguage(const char* name, const QString& language,
+                                               const std::function<void(QDialog*)>& check)
+{
+    UseWindowFitLanguage(m_world->env, language);
+    ScriptedDialogs dialogs;
+    DesktopRecorder desktop;
+    Context context{m_world->window, dialogs, desktop, m_templateFile};
+    bool checked = false;
+    for (const auto& [windowName, open] : kWindows)
+        if (qstrcmp(windowName, name) == 0)
+            open(context, [&](QDialog* dialog) {
+                checked = true;
+                check(dialog);
+                return int(QDialog::Rejected);
+            });
+    QVERIFY2(checked, name);
+}
+
+void TestMaintenanceWindowsFit::tyreListShowsEveryKindWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& language : kWindowFitLanguages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestMaintenanceWindowsFit::tyreListShowsEveryKindWhole()
+{
+    // The kinds are texts of the language: their column is as wide as the longest, and every
+    // caption fits its column.
+    QFETCH(QString, language);
+    QStringList cut;
+    int rows = 0;
+    openInLanguage("TfmPneu", language, [&](QDialog* dialog) {
+        const auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("lvPneu"));
+        rows = list->topLevelItemCount();
+        for (int column = 0; column < list->columnCount(); ++column) {
+            const int width = list->columnWidth(column);
+            if (list->header()->sectionSizeHint(column) > width)
+                cut << QStringLiteral("caption \"%1\"").arg(list->headerItem()->text(column));
+            for (int row = 0; row < rows; ++row) {
+                const QString text = list->topLevelItem(row)->text(column);
+                if (CellWidthFor(list, text) > width)
+                    cut << QStringLiteral("\"%1\" needs %2 px, has %3")
+                               .arg(text)
+                               .arg(CellWidthFor(list, text))
+                               .arg(width);
+            }
+        }
+    });
+    QCOMPARE(rows, 3);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMaintenanceWindowsFit)
