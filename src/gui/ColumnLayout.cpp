@@ -40,6 +40,11 @@ void ColumnLayout::setDefaultWidth(int column, int width)
     m_defaultWidths.insert(column, width);
 }
 
+void ColumnLayout::setLeastWidth(int column, int width)
+{
+    m_leastWidths.insert(column, width);
+}
+
 void ColumnLayout::restore(const Ini& ini)
 {
     const int columns = m_header->count();
@@ -84,7 +89,7 @@ int ColumnLayout::usableWidth(int column, int width) const
 {
     if (width <= 0)
         return unstoredWidth(column);
-    return std::max(width, ColumnLayout::kLeastWidth);
+    return std::max({width, ColumnLayout::kLeastWidth, m_leastWidths.value(column, 0)});
 }
 
 int ColumnLayout::unstoredWidth(int column) const

@@ -40,6 +40,9 @@ public:
     // keys.defaultWidth: room for the widest value of a column of dates or sums, or the designed
     // width where a list's design sizes every column.
     void setDefaultWidth(int column, int width);
+    // The narrowest restore() gives a column with a stored width: its caption whole, where the
+    // list asks for it. A width stored under another language or font would cut the caption.
+    void setLeastWidth(int column, int width);
 
     // Applies the stored layout over the designed one: only as many columns as are stored and the
     // list has; stored places are applied from the left, so places that collide or lie outside
@@ -84,5 +87,6 @@ private:
     ColumnLayoutKeys m_keys;
     QHash<int, int> m_hiddenWidths; // a hidden column reports no width of its own
     QHash<int, int> m_defaultWidths;
+    QHash<int, int> m_leastWidths;
     bool m_restored = false;
 };

@@ -96,6 +96,8 @@ void MainListView::VytvorSloupceVST()
         widths[column] = std::max(widths.at(column), needs);
         // The list's design gives each column its width; 150 for all would cut some.
         m_sorting->layout().setDefaultWidth(column, widths.at(column));
+        // A stored width never cuts the caption of the language shown now.
+        m_sorting->layout().setLeastWidth(column, header()->sectionSizeHint(column));
     }
     m_sorting->layout().setDesigned(widths);
 }

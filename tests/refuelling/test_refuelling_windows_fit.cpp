@@ -66,8 +66,12 @@ private slots:
     void windowsFit();
     void mainListColumnsTakeTheirDesignedWidths_data();
     void mainListColumnsTakeTheirDesignedWidths();
+    void storedWidthsShowTheCaptionsOfTheOtherLanguage_data();
+    void storedWidthsShowTheCaptionsOfTheOtherLanguage();
     void importPreviewShowsItsCellsWhole_data();
     void importPreviewShowsItsCellsWhole();
+    void importCheckButtonLeavesRoomBesideItsText_data();
+    void importCheckButtonLeavesRoomBesideItsText();
 
 private:
     // Opens the world in `language`: the locale of its users, the fixture, the main list shown.
@@ -279,14 +283,55 @@ void TestRefuellingWindowsFit::mainListColumnsTakeTheirDesignedWidths()
     QStringList problems = CutTexts(view);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 
-    // A width the user left stays as stored, also a narrow one; the others keep their design.
+    // A width the user left stays as stored, a wide one and a narrow one that still shows its
+    // caption; the others keep their design.
     Ini& ini = m_env->settings();
-    ini.WriteInteger(QStringLiteral("SloupceTankovani"), QStringLiteral("SirkaSloupec1"), 40);
+    const int dateCaption = header->sectionSizeHint(Refuelling::MainListModel::Date);
+    ini.WriteInteger(QStringLiteral("SloupceTankovani"), QStringLiteral("SirkaSloupec1"), dateCaption + 1);
+    ini.WriteInteger(QStringLiteral("SloupceTankovani"), QStringLiteral("SirkaSloupec7"), 400);
     const int odometer = header->sectionSize(Refuelling::MainListModel::Odometer);
     view->VytvorSloupceVST();
     view->columnLayout().restore(ini);
-    QCOMPARE(header->sectionSize(Refuelling::MainListModel::Date), 40);
+    QCOMPARE(header->sectionSize(Refuelling::MainListModel::Date), dateCaption + 1);
+    QCOMPARE(header->sectionSize(Refuelling::MainListModel::Note), 400);
     QCOMPARE(header->sectionSize(Refuelling::MainListModel::Odometer), odometer);
+}
+
+void TestRefuellingWindowsFit::storedWidthsShowTheCaptionsOfTheOtherLanguage_data()
+{
+    QTest::addColumn<QString>("stored"); // the language the widths were stored under
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("english, then czech") << "english"
+                                         << "czech";
+    QTest::newRow("czech, then english") << "czech"
+                                         << "english";
+}
+
+void TestRefuellingWindowsFit::storedWidthsShowTheCaptionsOfTheOtherLanguage()
+{
+    // The program ends in one language and stores its columns as they were; the next start in
+    // the other language shows every caption whole.
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    open(stored);
+    Refuelling::MainListView* view = m_main->view;
+    view->VytvorSloupceVST();
+    view->columnLayout().restore(m_env->settings());
+    view->columnLayout().save(m_env->settings());
+    UseWindowFitLanguage(*m_env, shown);
+    view->VytvorSloupceVST();
+    view->columnLayout().restore(m_env->settings());
+    const QHeaderView* header = view->header();
+    QStringList cut;
+    for (int column = 0; column < header->count(); ++column) {
+        const QString caption = view->model()->headerData(column, Qt::Horizontal).toString();
+        if (header->sectionSizeHint(column) > header->sectionSize(column))
+            cut << QStringLiteral("\"%1\" needs %2 px, has %3")
+                       .arg(caption)
+                       .arg(header->sectionSizeHint(column))
+                       .arg(header->sectionSize(column));
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole_data()
@@ -323,6 +368,29 @@ void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole()
         *m_dialogs, {{"TfmImportCSV", measure}}, [](QWidget*) {},
         [] { Commands::run(Commands::mmImportCSV); });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void TestRefuellingWindowsFit::importCheckButtonLeavesRoomBesideItsText_data()
+{
+    mainListColumnsTakeTheirDesignedWidths_data();
+}
+
+void TestRefuellingWindowsFit::importCheckButtonLeavesRoomBesideItsText()
+{
+    // "Zkontrolovat" has no picture beside it: the button still keeps room each side of its text.
+    QFETCH(QString, language);
+    open(language);
+    int room = -1;
+    int least = 0;
+    CheckModalChain(
+        *m_dialogs, {{"TfmImportCSV"}},
+        [&](QWidget* window) {
+            const auto* check = window->findChild<QPushButton*>(QStringLiteral("btTest"));
+            room = (check->width() - check->fontMetrics().horizontalAdvance(check->text())) / 2;
+            least = check->fontMetrics().averageCharWidth();
+        },
+        [] { Commands::run(Commands::mmImportCSV); });
+    QVERIFY2(room >= least, qPrintable(QStringLiteral("%1 px each side, %2 wanted").arg(room).arg(least)));
 }
 
 QTEST_MAIN(TestRefuellingWindowsFit)
