@@ -99,6 +99,13 @@ void CsvImportDialog::showEvent(QShowEvent* event)
     m_fileName.clear();
     m_controls.file->clear();
     prepareShowing();
+    // The check button has a text and no picture: a style sizes it to its text alone, so a long
+    // text touches its edges. It keeps a line's height of room each side, in either language.
+    QPushButton* check = m_controls.check;
+    check->setMinimumWidth(0);
+    const QFontMetrics metrics = check->fontMetrics();
+    check->setMinimumWidth(
+        std::max(check->sizeHint().width(), metrics.horizontalAdvance(check->text()) + 2 * metrics.height()));
     m_model->clear();
     m_model->setFields(importFields());
     CenterOnScreen(this);
