@@ -18,6 +18,9 @@ public:
     explicit TfmSkupinyRO(QWidget* parent = nullptr);
     ~TfmSkupinyRO() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TfmSkupinyRO> m_ui;
 };

@@ -24,6 +24,7 @@
 #include "office/TfmRidiciEdit.h"
 #include "office/TfmSkupinyRO.h"
 #include "office/TfmVyberSkupinyRO.h"
+#include "store/DefaultRows.h"
 
 class TestOfficeWindowsFit : public QObject
 {
@@ -35,6 +36,8 @@ private slots:
 
     void windowsFit_data();
     void windowsFit();
+    void licenceGroupListShowsManyGroups_data();
+    void licenceGroupListShowsManyGroups();
 
 private:
     // Opens the world in `language`: the locale of its users and the fixture.
@@ -177,6 +180,49 @@ void TestOfficeWindowsFit::windowsFit()
     if (QTest::currentTestFailed())
         return;
     VerifyWindowFitRow(m_world->env, windows());
+}
+
+void TestOfficeWindowsFit::licenceGroupListShowsManyGroups_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& language : kWindowFitLanguages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestOfficeWindowsFit::licenceGroupListShowsManyGroups()
+{
+    // The groups a new database has, many with a description of two lines: the list opens tall
+    // enough to show most of them, not a handful.
+    QFETCH(QString, language);
+    open(language);
+    if (QTest::currentTestFailed())
+        return;
+    for (const LicenceGroup& group : DrivingLicenceGroups())
+        if (RowCount(QStringLiteral("ridicaky"), QStringLiteral("skupina = ?"),
+                     {QLatin1String(group.skupina)}) == 0)
+            AddRow(QStringLiteral("ridicaky"), {QStringLiteral("skupina"), QStringLiteral("popis")},
+                   {QLatin1String(group.skupina), QString::fromUtf8(group.popis)});
+    int whole = -1;
+    int groups = 0;
+    CheckModalChain(
+        m_world->dialogs, {{"TfmSkupinyRO"}},
+        [&](QWidget* window) {
+            auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lvSeznam"));
+            groups = list->topLevelItemCount();
+            // The list has the room it shows: it reaches into none of the fields and buttons.
+            for (const char* other :
+                 {"ledSkupina", "moPopis", "btUpravit", "btUlozit", "btSmazat", "btZavrit"}) {
+                const auto* widget = window->findChild<QWidget*>(QLatin1String(other));
+                QVERIFY2(!list->geometry().intersects(widget->geometry()), other);
+            }
+            whole = 0;
+            for (int row = 0; row < groups; ++row)
+                if (list->viewport()->rect().contains(list->visualItemRect(list->topLevelItem(row))))
+                    ++whole;
+        },
+        [] { Commands::run(Commands::mmSkupinyRO); });
+    QVERIFY2(groups >= 12, qPrintable(QString::number(groups)));
+    QVERIFY2(whole >= 10, qPrintable(QStringLiteral("%1 of %2 groups in view").arg(whole).arg(groups)));
 }
 
 QTEST_MAIN(TestOfficeWindowsFit)
