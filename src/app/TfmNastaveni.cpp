@@ -104,7 +104,8 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     // keeps the stored choices of the lists it could not read.
     WindowOpening::opensWithoutItsData(this);
 
-    // The average consumption has an up-down control only: the label shows the number.
+    // The average consumption has an up-down control only: the label beside its arrows shows the
+    // number in the frame of a field.
     if (auto* text = m_ui->udPrumSpotreba->findChild<QLineEdit*>())
         text->hide();
     m_ui->cboJednotkaSpotreby->addItems(
@@ -142,10 +143,7 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(help, &QShortcut::activated, this, &TfmNastaveni::btNapovedaClick);
 
     // General
-    connect(m_ui->cbPrumSpotreba, &QCheckBox::toggled, this, [this](bool on) {
-        m_ui->udPrumSpotreba->setEnabled(on);
-        m_ui->cbTolerance->setEnabled(on);
-    });
+    connect(m_ui->cbPrumSpotreba, &QCheckBox::toggled, this, &TfmNastaveni::enableAverage);
     connect(m_ui->cbTolerance, &QCheckBox::toggled, this, &TfmNastaveni::toleranceToggled);
     connect(m_ui->udPrumSpotreba, &QSpinBox::valueChanged, this, &TfmNastaveni::averageStepped);
     connect(m_ui->cbBarevneRadky, &QCheckBox::toggled, m_ui->Panel1, &QWidget::setEnabled);
@@ -285,8 +283,7 @@ void TfmNastaveni::FormShow()
     setChecked(m_ui->cbAktualizacePriStartu, Settings::AktualizacePriStartu.read(ini));
     setChecked(m_ui->cbInformator, Settings::Informator.read(ini));
     m_ui->Panel1->setEnabled(m_ui->cbBarevneRadky->isChecked());
-    m_ui->udPrumSpotreba->setEnabled(m_ui->cbPrumSpotreba->isChecked());
-    m_ui->cbTolerance->setEnabled(m_ui->cbPrumSpotreba->isChecked());
+    enableAverage(m_ui->cbPrumSpotreba->isChecked());
 
     // Refueling. Code lists that cannot be read leave their combos empty and their stored ids
     // as they are; every other control still shows its stored value, so nothing unread is saved.
@@ -576,6 +573,13 @@ void TfmNastaveni::showAverage(double litresPer100km)
     const QSignalBlocker blocker(m_ui->udPrumSpotreba);
     // Whole tenths; the small addition keeps 8.3 (8.29999…) from becoming 82.
     m_ui->udPrumSpotreba->setValue(ok ? static_cast<int>(std::floor(shown * 10 + 1e-9)) : 0);
+}
+
+void TfmNastaveni::enableAverage(bool on)
+{
+    m_ui->lblPrumSpotreba->setEnabled(on);
+    m_ui->udPrumSpotreba->setEnabled(on);
+    m_ui->cbTolerance->setEnabled(on);
 }
 
 void TfmNastaveni::toleranceToggled(bool on)

@@ -79,6 +79,8 @@ private:
     void languageFileChosen();
     void styleChosen();
     void toleranceToggled(bool on);
+    // The average's number, its arrows and the tolerance are one field: greyed out together.
+    void enableAverage(bool on);
     void averageStepped(int position);
     void showAverage(double litresPer100km);
     void currencyFromSystemToggled(bool on);

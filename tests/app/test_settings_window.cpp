@@ -131,6 +131,7 @@ private slots:
     void averageInMilesPerGallonIsStoredInLitres();
     void storedAverageOfZeroOrLessShowsAndSavesZero();
     void toleranceAddsAndShowsAgain();
+    void averageNumberIsOneFieldWithItsArrows();
     void currencyDecidesPriceDecimals_data();
     void currencyDecidesPriceDecimals();
     void passwordsStoredEncipheredAndReadBack();
@@ -590,6 +591,31 @@ void TestSettingsWindow::toleranceAddsAndShowsAgain()
     child<QSpinBox>("udPrumSpotreba")->stepUp();
     QVERIFY(!child<QCheckBox>("cbTolerance")->isChecked());
     QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("8.10"));
+}
+
+void TestSettingsWindow::averageNumberIsOneFieldWithItsArrows()
+{
+    // The number stands in a field's frame right against its arrows, and is greyed out with them
+    // while the average is not used.
+    QVERIFY(Settings::PrumSpotreba.write(false));
+    QVERIFY(Settings::PrumSpotrebaHodnota.write(8.0));
+    open();
+    auto* label = child<QLabel>("lblPrumSpotreba");
+    auto* arrows = child<QSpinBox>("udPrumSpotreba");
+    QVERIFY(label->frameWidth() > 0);
+    QVERIFY2(
+        label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+        qPrintable(QStringLiteral("'%1' in %2 px").arg(label->text()).arg(label->contentsRect().width())));
+    QCOMPARE(label->mapTo(m_window.get(), QPoint(label->width(), 0)).x(),
+             arrows->mapTo(m_window.get(), QPoint(0, 0)).x());
+    QVERIFY(!label->isEnabled());
+    QVERIFY(!arrows->isEnabled());
+    auto* used = child<QCheckBox>("cbPrumSpotreba");
+    KeyClick(used, Qt::Key_Space);
+    QVERIFY(label->isEnabled());
+    QVERIFY(arrows->isEnabled());
+    KeyClick(used, Qt::Key_Space);
+    QVERIFY(!label->isEnabled());
 }
 
 void TestSettingsWindow::currencyDecidesPriceDecimals_data()
