@@ -47,17 +47,30 @@ const QHash<QString, NamedType>& namedTypes()
 
 } // namespace
 
-QString FileTypeName(const QMimeType& type, const QString& fileName)
+FileTypeNamer::FileTypeNamer() : m_byExtension(Preloz("Other", "FileTypeFile"))
 {
-    const auto named = namedTypes().constFind(type.name());
-    if (named != namedTypes().cend()) {
+    for (auto named = namedTypes().cbegin(); named != namedTypes().cend(); ++named) {
         const QString kind = Preloz(named->kind);
-        return named->format ? DelphiFormat(kind, QStringList{QString::fromLatin1(named->format)}) : kind;
+        m_named.insert(named.key(), named->format
+                                        ? DelphiFormat(kind, QStringList{QString::fromLatin1(named->format)})
+                                        : kind);
     }
+}
+
+QString FileTypeNamer::name(const QMimeType& type, const QString& fileName) const
+{
+    const auto named = m_named.constFind(type.name());
+    if (named != m_named.cend())
+        return *named;
     const QString extension = QFileInfo(fileName).suffix();
     if (extension.isEmpty())
         return {};
-    return DelphiFormat(Preloz("Other", "FileTypeFile"), QStringList{extension.toUpper()});
+    return DelphiFormat(m_byExtension, QStringList{extension.toUpper()});
+}
+
+QString FileTypeName(const QMimeType& type, const QString& fileName)
+{
+    return FileTypeNamer().name(type, fileName);
 }
 
 QString FileTypeText(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class QMimeType;
@@ -11,6 +12,20 @@ class QMimeType;
 // The name of `type`: "PDF document", "JPEG image"; for a type the program does not name, the
 // file name's extension as "XYZ file" when `fileName` has one. Empty when there is neither.
 QString FileTypeName(const QMimeType& type, const QString& fileName);
+
+// The same names, read in the language in force when made, for another thread: Qt's file dialog
+// asks for the types of the files it lists on a thread of its own, where the language files may
+// not be read.
+class FileTypeNamer
+{
+public:
+    FileTypeNamer();
+    QString name(const QMimeType& type, const QString& fileName) const;
+
+private:
+    QHash<QString, QString> m_named; // by MIME type
+    QString m_byExtension;           // "%s file"
+};
 
 // A local file's type for a message: its name and its MIME type, "PDF document
 // (application/pdf)", or the MIME type alone when it has no name.

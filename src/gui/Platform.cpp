@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMimeDatabase>
@@ -24,11 +26,52 @@
 
 #include "gui/DialogOwner.h"
 #include "gui/FileOpening.h"
+#include "gui/FileTypeNames.h"
 #include "gui/ShowingFocus.h"
 #include "gui/WindowOpening.h"
 
 namespace
 {
+
+// The desktop's names of file types follow the system's locale; Qt's file dialog shows them in
+// its Type column, so there they are named in the program's language as in its messages.
+class ProgramFileTypes : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile()) {
+            const QString name = m_names.name(FileTypeOf(info.filePath()), info.fileName());
+            if (!name.isEmpty())
+                return name;
+        }
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    FileTypeNamer m_names;
+};
+
+// Qt's file dialog as its static functions show it, with the file types named as above.
+QString askForFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                   QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptMode, QString* selectedFilter)
+{
+    ProgramFileTypes types;
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(acceptMode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setSupportedSchemes({QStringLiteral("file")});
+    dialog.setIconProvider(&types);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedUrls().value(0).toLocalFile();
+}
 
 // Starts xdg-mime's question about a MIME type. The question may run beside the program's work
 // and gets none of its open files: the embedded database engine's files, held open by a child
@@ -197,14 +240,17 @@ Platform realPlatform()
     p.execDialog = [](QDialog* dialog) { return dialog->exec(); };
     p.getOpenFileName = [](QWidget* parent, const QString& caption, const QString& dir,
                            const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return askForFile(parent, caption, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen,
+                          nullptr);
     };
     p.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                            QString* selectedFilter) {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+        return askForFile(parent, caption, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave,
+                          selectedFilter);
     };
     p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
-        return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+        return askForFile(parent, caption, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen,
+                          nullptr);
     };
     p.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);

@@ -1,9 +1,12 @@
 #include <memory>
 #include <optional>
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "KeyInput.h"
@@ -108,6 +112,30 @@ private slots:
         written.write(content);
         written.close();
         QCOMPARE(FileTypeText(path), expected);
+    }
+
+    // Qt's file dialog lists the types in the program's language too.
+    void fileDialogNamesTypesInTheProgramsLanguage()
+    {
+        env->setLanguage(QStringLiteral("czech"));
+        const QString path = env->dataFolder() + QStringLiteral("a.pdf");
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write("%PDF-1.4\n");
+        written.close();
+        resetPlatform();
+        QString listed;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            listed = dialog->iconProvider()->type(QFileInfo(path));
+            dialog->reject();
+        });
+        answer.start(10);
+        platform().getOpenFileName(nullptr, QStringLiteral("Open"), env->dataFolder(), QString());
+        QCOMPARE(listed, QStringLiteral("dokument PDF"));
     }
 
     void truncateToDecimals_data()
