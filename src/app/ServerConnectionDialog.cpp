@@ -6,6 +6,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "ui_ServerConnectionDialog.h"
 
@@ -34,18 +35,13 @@ ServerConnectionDialog::~ServerConnectionDialog() = default;
 
 void ServerConnectionDialog::accept()
 {
-    // As the settings window stores it: an empty password empty, never enciphered.
     QString password;
     const QString typed = m_ui->ledRemDBPwd->text();
-    if (typed == m_shownPassword) {
-        password = Settings::RemDBPwd.read(settings());
-    } else if (!typed.trimmed().isEmpty()) {
-        password = Encrypt(typed);
-        if (password.isEmpty()) {
-            ShowError(Preloz("Settings", "CantEncipher"));
-            return;
-        }
-    }
+    // As the settings window saves it.
+    if (!Acting::Run(QStringLiteral("CantSaveData"), [&] {
+            password = PasswordToStore(typed, typed != m_shownPassword, Settings::RemDBPwd.read(settings()));
+        }))
+        return;
     SettingsBatch batch;
     batch.set(Settings::RemDBLocation, m_ui->ledRemDBLocation->text())
         .set(Settings::RemDBUser, m_ui->ledRemDBUser->text())

@@ -946,21 +946,10 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
                     DelphiFormat(Preloz("Settings", "InvalidPort"), {m_ui->ledProxyPort->text()}));
             values->proxyPort = *read;
         }
-        // A password not edited keeps its stored form; an empty one is stored empty, never enciphered.
         for (const auto& [field, key, stored] :
              {std::tuple{m_ui->ledProxyPwd, &Settings::ProxyPwd, &values->proxyPassword},
-              std::tuple{m_ui->ledRemDBPwd, &Settings::RemDBPwd, &values->remotePassword}}) {
-            if (m_asShown.contains(field)) {
-                *stored = key->read(settings());
-                continue;
-            }
-            stored->clear();
-            if (field->text().trimmed().isEmpty())
-                continue;
-            *stored = Encrypt(field->text());
-            if (stored->isEmpty())
-                throw VozlogError(QStringLiteral("ECipherError"), Preloz("Settings", "CantEncipher"));
-        }
+              std::tuple{m_ui->ledRemDBPwd, &Settings::RemDBPwd, &values->remotePassword}})
+            *stored = PasswordToStore(field->text(), !m_asShown.contains(field), key->read(settings()));
     });
 }
 

@@ -8,8 +8,10 @@
 #include <openssl/rand.h>
 
 #include "core/AppContext.h"
+#include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 
 namespace
 {
@@ -133,4 +135,16 @@ bool Decrypt(const QString& cipherText, const QString& passPhrase, QString* plai
         return false;
     *plain = QString::fromUtf8(text);
     return true;
+}
+
+QString PasswordToStore(const QString& typed, bool edited, const QString& stored)
+{
+    if (!edited)
+        return stored;
+    if (typed.trimmed().isEmpty())
+        return QString();
+    QString cipher = Encrypt(typed);
+    if (cipher.isEmpty())
+        throw VozlogError(QStringLiteral("ECipherError"), Preloz("Settings", "CantEncipher"));
+    return cipher;
 }

@@ -18,3 +18,8 @@ QString Encrypt(const QString& plain, const QString& key);
 // An empty cipher text stands for "nothing stored" and gives an empty plain text (true).
 bool Decrypt(const QString& cipher, QString* plain);
 bool Decrypt(const QString& cipher, const QString& key, QString* plain);
+
+// What a password field of a window stores: `stored` (its stored form) when the field was not
+// edited; nothing for an empty one, never an enciphered empty text; else `typed` enciphered.
+// Throws VozlogError ("ECipherError") when it cannot be enciphered.
+QString PasswordToStore(const QString& typed, bool edited, const QString& stored);

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMimeType>
 #include <QUrl>
 
 #include "core/TextAid.h"
@@ -13,12 +12,6 @@
 
 namespace
 {
-
-// "PDF document (application/pdf)": the type's name in the program's language and the type itself.
-QString typeText(const QString& path)
-{
-    return FileTypeText(path);
-}
 
 // Opens `url`; when it does not open, shows the text of `noProgramKey` or of `notOpenedKey`
 // (section "Dialogs"), whichever says why, filled with `arguments`, and what the opener said.
@@ -52,13 +45,13 @@ bool openLocal(const QString& target, const char* noProgramKey, const char* notO
 
 bool OpenDocumentFile(const QString& path, const QString& shownName)
 {
-    return openLocal(path, "DocumentNoProgram", "DocumentNotOpened", {shownName, typeText(path)});
+    return openLocal(path, "DocumentNoProgram", "DocumentNotOpened", {shownName, FileTypeText(path)});
 }
 
 bool OpenExportedFile(const QString& path)
 {
     const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return openLocal(path, "ExportNoProgram", "ExportNotOpened", {file, typeText(path)});
+    return openLocal(path, "ExportNoProgram", "ExportNotOpened", {file, FileTypeText(path)});
 }
 
 bool OpenExportFolder(const QString& path)

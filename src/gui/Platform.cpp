@@ -158,9 +158,8 @@ QStringList typesOf(const QUrl& url)
 
 bool hasProgramFor(const QUrl& url)
 {
-    const QStringList types = typesOf(url);
-    return std::any_of(types.begin(), types.end(),
-                       [](const QString& type) { return platform().hasAssociatedProgram(type); });
+    return url.isLocalFile() ? HasProgramForFile(url.toLocalFile())
+                             : platform().hasAssociatedProgram(typesOf(url).constFirst());
 }
 
 // What xdg-open's end says to the user: its exit status and what its manual says the status means.
