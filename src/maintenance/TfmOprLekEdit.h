@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "finance/Money.h"
-#include "maintenance/EditDialog.h"
+#include "maintenance/MaintenanceEditDialog.h"
 #include "maintenance/RepairRecords.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "maintenance/EditDialog.h"
+#include "maintenance/MaintenanceEditDialog.h"
 
 namespace Ui
 {

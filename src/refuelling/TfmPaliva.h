@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "refuelling/CodeListWindow.h"
+#include "refuelling/NameListWindow.h"
 
 namespace Ui
 {

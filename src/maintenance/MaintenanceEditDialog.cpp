@@ -1,4 +1,4 @@
-#include "maintenance/EditDialog.h"
+#include "maintenance/MaintenanceEditDialog.h"
 
 #include <QPushButton>
 

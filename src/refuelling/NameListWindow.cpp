@@ -1,4 +1,4 @@
-#include "refuelling/CodeListWindow.h"
+#include "refuelling/NameListWindow.h"
 
 NameListWindow::NameListWindow(CodeList list, Texts texts, QWidget* parent)
     : CodeListWindow([list] { return &DescriptionOf(list); }, Shape{{{LangKey{"Other", "colName"}, 220}}},
