@@ -149,12 +149,6 @@ QStringList ReadAllPlaces(Database& db, RecordKind kind)
     return places;
 }
 
-CopiedRecord& CopiedTripId()
-{
-    static CopiedRecord copied;
-    return copied;
-}
-
 BoundStatement MultiEditStatement(RecordKind kind, const MultiEditChange& change, int id, bool withDriver)
 {
     BoundStatement s;

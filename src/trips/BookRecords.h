@@ -66,14 +66,6 @@ PlaceLists ReadPlaceLists(Database& db, RecordKind kind);
 // The one list of a multiple edit: every from, over and to value, each once.
 QStringList ReadAllPlaces(Database& db, RecordKind kind);
 
-// The record Copy remembers for Paste (and the source of the last return trip), with the book
-// it came from: Paste in the other book does nothing.
-struct CopiedRecord {
-    int id = 0;
-    RecordKind kind = RecordKind::Trip;
-};
-CopiedRecord& CopiedTripId();
-
 // A multiple edit's changes: a field left at the don't-change entry is none.
 struct MultiEditChange {
     std::optional<QString> from;

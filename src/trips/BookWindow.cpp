@@ -62,6 +62,12 @@ BookWindow::BookWindow(QWidget* window, const BookWindowSetup& setup)
     m_tree->setRecordKind(setup.kind->record);
 }
 
+BookClipboard& BookWindow::clipboard()
+{
+    static BookClipboard shared;
+    return shared;
+}
+
 BookWindow::~BookWindow() = default;
 
 void BookWindow::setUpBook(const BookControls& controls)

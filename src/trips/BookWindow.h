@@ -56,6 +56,28 @@ template <class Ui> BookControls BookControlsOf(Ui* ui, QTreeView* listView)
             ui->btRefreshAuta, ui->lblHledat, ui->ledHledat, ui->btHledat, ui->btZavrit};
 }
 
+// The record Copy remembers for Paste and the source of the last return trip, with the book it
+// came from. Both books share one, as the user sees one Copy: a copy in one book replaces that of
+// the other, and Paste in the other book then takes nothing.
+class BookClipboard
+{
+public:
+    void copy(int id, RecordKind kind)
+    {
+        m_id = id;
+        m_kind = kind;
+    }
+    void clear() { copy(0, RecordKind::Trip); }
+    // The record copied last, whichever book it came from; 0 when none.
+    int copiedId() const { return m_id; }
+    // The record Paste in `kind`'s book takes; 0 when nothing of that book is copied.
+    int pasteId(RecordKind kind) const { return m_kind == kind && m_id > 0 ? m_id : 0; }
+
+private:
+    int m_id = 0;
+    RecordKind m_kind = RecordKind::Trip;
+};
+
 // What sets one book's window apart from the other's.
 struct BookWindowSetup {
     const BookKind* kind = nullptr;
@@ -122,6 +144,9 @@ public:
     void HTML1Click();
     // The page on top as an Excel workbook in the export folder, then opened.
     void Excel1Click();
+
+    // The clipboard both book windows share, for the program's run.
+    static BookClipboard& clipboard();
 
     virtual void btUpravitClick() = 0;
     virtual void btSmazatClick() = 0;

@@ -171,17 +171,17 @@ void TfmDokladyJizdy::pmKopirovatClick()
     // A year or month row copies nothing Paste would take.
     const TDokladJizdy* row = FocusedRow(m_ui->VST);
     if (SelectedRowCount(m_ui->VST) > 0)
-        CopiedTripId() = {row && row->isTrip() ? row->Index : 0, RecordKind::Document};
+        clipboard().copy(row && row->isTrip() ? row->Index : 0, RecordKind::Document);
 }
 
 void TfmDokladyJizdy::pmVlozitClick()
 {
-    const CopiedRecord copied = CopiedTripId();
-    if (copied.id <= 0 || copied.kind != RecordKind::Document)
+    const int copied = clipboard().pasteId(RecordKind::Document);
+    if (copied <= 0)
         return;
     EditorRequest request;
     request.mode = EditMode::Copy;
-    request.recordId = copied.id;
+    request.recordId = copied;
     request.vehicleId = m_autoId;
     if (OpenEditor(DocumentEditor(), RecordKind::Document, request))
         btRefreshClick();

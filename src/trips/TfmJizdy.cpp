@@ -243,17 +243,17 @@ void TfmJizdy::pmKopirovatClick()
 {
     const TJizda* row = focusedTrip();
     if (row && SelectedRowCount(activeView()) > 0)
-        CopiedTripId() = {row->Index, RecordKind::Trip};
+        clipboard().copy(row->Index, RecordKind::Trip);
 }
 
 void TfmJizdy::pmVlozitClick()
 {
-    const CopiedRecord copied = CopiedTripId();
-    if (copied.id <= 0 || copied.kind != RecordKind::Trip)
+    const int copied = clipboard().pasteId(RecordKind::Trip);
+    if (copied <= 0)
         return;
     EditorRequest request;
     request.mode = EditMode::Copy;
-    request.recordId = copied.id;
+    request.recordId = copied;
     request.vehicleId = m_autoId;
     if (OpenEditor(TripEditor(), RecordKind::Trip, request))
         btRefreshClick();
@@ -264,7 +264,7 @@ void TfmJizdy::pmCestaZpetClick()
     const TJizda* row = focusedTrip();
     if (!row || SelectedRowCount(activeView()) == 0)
         return;
-    CopiedTripId() = {row->Index, RecordKind::Trip};
+    clipboard().copy(row->Index, RecordKind::Trip);
     EditorRequest request;
     request.mode = EditMode::ReturnTrip;
     request.recordId = row->Index;

@@ -168,7 +168,7 @@ void TestTripBookCommands::init()
     m_main->vehicleIndex = 1;
     m_main->vehicleId = m_f.a;
     m_main->vehicleText = QStringLiteral("A");
-    CopiedTripId() = {};
+    BookWindow::clipboard().clear();
     book().showBook();
 }
 
@@ -332,7 +332,7 @@ void TestTripBookCommands::editOfATripDeletedSinceOpensNothing()
     Exec(Database::main(), QStringLiteral("DELETE FROM jizdy WHERE id=?"), {m_f.t2});
     book().btUpravitClick();
     QVERIFY(m_dialogs->shown.isEmpty());
-    CopiedTripId() = {m_f.t2, RecordKind::Trip};
+    BookWindow::clipboard().copy(m_f.t2, RecordKind::Trip);
     book().pmVlozitClick();
     QVERIFY(m_dialogs->shown.isEmpty());
 }
@@ -343,7 +343,7 @@ void TestTripBookCommands::copyAndPaste()
     QVERIFY(m_dialogs->shown.isEmpty());
     selectListRows({m_f.t2}, m_f.t2);
     book().pmKopirovatClick();
-    QCOMPARE(CopiedTripId().id, m_f.t2);
+    QCOMPARE(BookWindow::clipboard().copiedId(), m_f.t2);
     EditorView seen;
     answerEditor(seen, [](QDialog* editor) {
         in<QLineEdit>(editor, "ledTachoStart")->setText(QStringLiteral("2000"));
@@ -361,7 +361,7 @@ void TestTripBookCommands::copyAndPaste()
 
 void TestTripBookCommands::pasteOfTheOtherBookDoesNothing()
 {
-    CopiedTripId() = {m_f.t2, RecordKind::Document};
+    BookWindow::clipboard().copy(m_f.t2, RecordKind::Document);
     book().pmVlozitClick();
     QVERIFY(m_dialogs->shown.isEmpty());
 }
@@ -380,7 +380,7 @@ void TestTripBookCommands::returnTripIsSavedWithItsDriver()
         duration = static_cast<TfmJizdyEdit*>(editor)->rememberedDuration();
     });
     book().pmCestaZpetClick();
-    QCOMPARE(CopiedTripId().id, m_f.t3);
+    QCOMPARE(BookWindow::clipboard().copiedId(), m_f.t3);
     QCOMPARE(seen.caption, QStringLiteral("New trip (Return trip)"));
     QCOMPARE(seen.departure, QDateTime(QDate(2022, 3, 10), QTime(6, 0)));
     QCOMPARE(seen.arrival, QDateTime(QDate(2022, 3, 10), QTime(12, 0)));
@@ -635,7 +635,7 @@ void TestTripBookCommands::failedReadsOpenNoEditor()
         selectListRows({m_f.t2, m_f.t3}, m_f.t2);
     else
         selectListRows({m_f.t2}, m_f.t2);
-    CopiedTripId() = {m_f.t2, RecordKind::Trip};
+    BookWindow::clipboard().copy(m_f.t2, RecordKind::Trip);
     EditorView seen;
     if (editorShown) // else the error box is the only one
         answerEditor(seen, [jan](QDialog* editor) {

@@ -131,7 +131,7 @@ void TestTripDocuments::init()
     m_main->vehicleIndex = 2;
     m_main->vehicleId = m_c;
     m_main->vehicleText = QStringLiteral("C");
-    CopiedTripId() = {};
+    BookWindow::clipboard().clear();
     window().FormShow();
     window().show();
 }
@@ -531,7 +531,7 @@ void TestTripDocuments::copyAndPasteInTheTree()
     window().VST()->selectionModel()->setCurrentIndex(document, QItemSelectionModel::Select |
                                                                     QItemSelectionModel::Rows);
     window().pmKopirovatClick();
-    QCOMPARE(CopiedTripId().id, m_docs.at(2));
+    QCOMPARE(BookWindow::clipboard().copiedId(), m_docs.at(2));
     QString caption;
     answerEditor([&](QDialog* editor) {
         caption = editor->windowTitle();
@@ -549,13 +549,13 @@ void TestTripDocuments::copyAndPasteInTheTree()
                                                       QItemSelectionModel::ClearAndSelect |
                                                           QItemSelectionModel::Rows);
     window().pmKopirovatClick();
-    QCOMPARE(CopiedTripId().id, 0);
+    QCOMPARE(BookWindow::clipboard().copiedId(), 0);
 }
 
 void TestTripDocuments::pasteOfTheOtherBookDoesNothing()
 {
     // A trip with the id of a document: Paste in the documents opens nothing.
-    CopiedTripId() = {m_docs.at(0), RecordKind::Trip};
+    BookWindow::clipboard().copy(m_docs.at(0), RecordKind::Trip);
     window().pmVlozitClick();
     QVERIFY(m_dialogs->shown.isEmpty());
 }
