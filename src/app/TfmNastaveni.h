@@ -1,14 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDialog>
-#include <QSet>
+#include <QList>
 #include <QString>
 
 class QFrame;
-class QSpinBox;
-template <typename T> struct SettingKey;
+class SettingsPage;
+class SettingsGeneralPage;
+class SettingsVehiclesPage;
+class SettingsRefuellingPage;
+class SettingsLocalizationPage;
+class SettingsOtherPage;
+class SettingsDirectoriesPage;
+class SettingsConnectionPage;
+class SettingsAppearancePage;
+struct SettingsProblem;
 namespace Ui
 {
 class TfmNastaveni;
@@ -22,7 +31,8 @@ class TfmNastaveni;
 // open); Cancel writes nothing. A value the user did not edit is written back as it was read,
 // also where a field's length or range could not show it whole. The consumption unit, a
 // previewed style (until the window closes) and the charset in cboKodovani take effect without
-// saving.
+// saving. Each page (SettingsPage) loads, checks and collects its own controls; the window shows
+// them, runs the checks in their order and writes the one batch.
 class TfmNastaveni : public QDialog
 {
     Q_OBJECT
@@ -50,67 +60,27 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
-    // What the save needs beyond the controls, found before the first key is written.
-    struct PendingValues {
-        int paymentType = 0;
-        int fuel = 0;
-        int station = 0;
-        int proxyPort = 0;
-        QString proxyPassword;  // enciphered, or empty
-        QString remotePassword; // enciphered, or empty
-    };
-
     void FormShow();
     bool apply();
-    bool checkFolders(bool* exportMissing);
-    bool lookUpCodeListIds(PendingValues* values);
-    bool prepareValues(PendingValues* values);
-    bool writeValues(const PendingValues& values, const QString& languageCharset);
-    bool readCodeLists();
-    void fitWidestPage();
-    void readVehicles();
-    void readNotes();
-    void fillLanguageFiles();
-    void fillStyles();
-    void languageFileChosen();
-    void styleChosen();
-    void toleranceToggled(bool on);
-    // The average's number, its arrows and the tolerance are one field: greyed out together.
-    void enableAverage(bool on);
-    void averageStepped(int position);
-    void showAverage(double litresPer100km);
-    void currencyFromSystemToggled(bool on);
-    void priceDecimalsByCurrency();
-    void proxyToggled(bool on);
-    void detectProxy();
-    void chooseFolder(int which);
-    void deleteNotes();
-    void chooseColour(QFrame* swatch);
-    void setSwatch(QFrame* swatch, qint32 stored);
-    void unitLabels();
-    void defaultsGeneral();
-    void defaultsVehicles();
-    void defaultsOther();
-    void defaultsDirectories();
-    void defaultsAppearance();
-    void setByWindow(QSpinBox* field, int value);
-
-    // The fields whose length or range may show a stored value cut or clamped, and the two
-    // passwords, which the file holds enciphered.
-    QList<QWidget*> limitedFields() const;
-    // The stored value of key while field still holds what the showing put in it, else the
-    // field's value.
-    template <typename T> T savedValue(const QObject* field, const SettingKey<T>& key, const T& shown) const;
+    // Every page's check in their order; the first problem is shown.
+    bool checkPages();
+    void showProblem(const SettingsProblem& problem);
+    bool writeSettings();
 
     std::unique_ptr<Ui::TfmNastaveni> m_ui;
-    QString tmp_adr;                // the database folder as it was when its picker opened
-    int itemindex = -1;             // the vehicle combo's index while its list is open
-    bool m_codeListsRead = false;   // the code-list combos hold the lists of this showing
-    QSet<const QObject*> m_asShown; // limited fields nobody has changed since the showing
+    SettingsGeneralPage* m_general;
+    SettingsVehiclesPage* m_vehicles;
+    SettingsRefuellingPage* m_refuelling;
+    SettingsLocalizationPage* m_localization;
+    SettingsOtherPage* m_other;
+    SettingsDirectoriesPage* m_directories;
+    SettingsConnectionPage* m_connection;
+    SettingsAppearancePage* m_appearance;
+    // In the order they are shown and collected (the order of the settings file's sections).
+    QList<SettingsPage*> m_pages;
 };
 
 // The menu item mmNastaveni: shows the window modally, on its Other page (the deviation of

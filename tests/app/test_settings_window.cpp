@@ -24,6 +24,8 @@
 #include "UnwritableSettings.h"
 #include "WindowTestWorld.h"
 #include "app/AppCommands.h"
+#include "app/SettingsChecks.h"
+#include "app/SettingsReads.h"
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -160,6 +162,12 @@ private slots:
     void menuOpensOnOtherWhileSuspiciousRefuellingsShow_data();
     void menuOpensOnOtherWhileSuspiciousRefuellingsShow();
     void oneWindowKeepsItsPage();
+
+    void refuellingDefaultsReadAndFound();
+    void foldersCheckedExportFirst_data();
+    void foldersCheckedExportFirst();
+    void proxyPortAsTyped_data();
+    void proxyPortAsTyped();
 
 private:
     template <typename T> T* child(const char* name)
@@ -1181,6 +1189,120 @@ void TestSettingsWindow::oneWindowKeepsItsPage()
     QVERIFY(Commands::run(Commands::mmNastaveni));
     QVERIFY(again == window);
     QCOMPARE(page, int(TfmNastaveni::General));
+}
+
+// What the window offers and saves as refuelling defaults, read on the database itself.
+void TestSettingsWindow::refuellingDefaultsReadAndFound()
+{
+    Database& db = Database::main();
+    Exec(db, "INSERT INTO pumpy (id, nazev) VALUES (gen_id(gid_pumpy, 1), ?)", {QStringLiteral("O'Neil's")});
+    const QStringList fuels = ReadCodeListNames(db, CodeList::FuelNames);
+    const QStringList payments = ReadCodeListNames(db, CodeList::PaymentTypes);
+    QVERIFY(fuels.size() >= 2 && !payments.isEmpty());
+    const int fuel = FindCodeListId(db, CodeList::FuelNames, fuels.at(1));
+    const int station = FindCodeListId(db, CodeList::PetrolStations, QStringLiteral("O'Neil's"));
+
+    // A stored default whose row is gone is offered as no choice.
+    const RefuellingDefaultChoices choices = ReadRefuellingDefaultChoices(db, {999, fuel, station});
+    QCOMPARE(choices.payment.names, payments);
+    QCOMPARE(choices.payment.chosen, QString());
+    QCOMPARE(choices.fuel.names, fuels);
+    QCOMPARE(choices.fuel.chosen, fuels.at(1));
+    QVERIFY(choices.station.names.contains(QStringLiteral("O'Neil's")));
+    QCOMPARE(choices.station.chosen, QStringLiteral("O'Neil's"));
+
+    const RefuellingDefaults found =
+        FindRefuellingDefaults(db, QString(), fuels.at(1), QStringLiteral("O'Neil's"));
+    QCOMPARE(found.payment, 0);
+    QCOMPARE(found.fuel, fuel);
+    QCOMPARE(found.station, station);
+}
+
+void TestSettingsWindow::foldersCheckedExportFirst_data()
+{
+    // Paths below the data folder: "dir" is a folder, "file" a file, "new" and "a/b" are missing.
+    QTest::addColumn<QString>("exportFolder");
+    QTest::addColumn<QString>("databaseFolder");
+    QTest::addColumn<QString>("backupFolder");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<bool>("exportMissing");
+    using P = SettingsFolders::Problem;
+    using F = SettingsFolders::Folder;
+    QTest::newRow("all there") << "dir"
+                               << "dir"
+                               << "dir" << int(P::None) << int(F::Export) << false;
+    QTest::newRow("export to be made") << "new"
+                                       << "dir"
+                                       << "new" << int(P::None) << int(F::Export) << true;
+    QTest::newRow("export two levels down") << "a/b"
+                                            << "dir"
+                                            << "dir" << int(P::CannotCreate) << int(F::Export) << true;
+    QTest::newRow("no export folder") << ""
+                                      << "dir"
+                                      << "dir" << int(P::CannotCreate) << int(F::Export) << true;
+    // The export folder is told first, whatever the others are.
+    QTest::newRow("export a file") << "file"
+                                   << "file"
+                                   << "file" << int(P::NotAFolder) << int(F::Export) << false;
+    QTest::newRow("export not made, database a file")
+        << "a/b"
+        << "file"
+        << "dir" << int(P::CannotCreate) << int(F::Export) << true;
+    QTest::newRow("database a file") << "new"
+                                     << "file"
+                                     << "file" << int(P::NotAFolder) << int(F::Database) << true;
+    QTest::newRow("backup a file") << "dir"
+                                   << "dir"
+                                   << "file" << int(P::NotAFolder) << int(F::Backup) << false;
+}
+
+void TestSettingsWindow::foldersCheckedExportFirst()
+{
+    QFETCH(QString, exportFolder);
+    QFETCH(QString, databaseFolder);
+    QFETCH(QString, backupFolder);
+    QFETCH(int, problem);
+    QFETCH(int, folder);
+    QFETCH(bool, exportMissing);
+    const QString data = m_world->env.dataFolder();
+    QVERIFY(QDir(data).mkpath(QStringLiteral("dir")));
+    QFile file(data + QStringLiteral("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto path = [&data](const QString& name) { return name.isEmpty() ? name : data + name; };
+
+    const SettingsFolders checked =
+        CheckSettingsFolders(path(exportFolder), path(databaseFolder), path(backupFolder));
+    QCOMPARE(int(checked.problem), problem);
+    QCOMPARE(checked.exportMissing, exportMissing);
+    if (checked.problem != SettingsFolders::Problem::None) {
+        QCOMPARE(int(checked.folder), folder);
+        const QString paths[] = {path(exportFolder), path(databaseFolder), path(backupFolder)};
+        QCOMPARE(checked.path, paths[folder]);
+    }
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("new"))); // a check creates nothing
+}
+
+void TestSettingsWindow::proxyPortAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("port"); // -1: refused
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("blanks only") << "  " << 0;
+    QTest::newRow("with blanks") << " 8080 " << 8080;
+    QTest::newRow("highest") << "65535" << 65535;
+    QTest::newRow("above") << "65536" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("fraction") << "80.5" << -1;
+    QTest::newRow("letters") << "80a" << -1;
+}
+
+void TestSettingsWindow::proxyPortAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, port);
+    QCOMPARE(ReadProxyPort(typed).value_or(-1), port);
 }
 
 QTEST_MAIN(TestSettingsWindow)
