@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include <QDebug>
+
+#include "core/Errors.h"
 #include "core/WindowThread.h"
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
@@ -29,15 +32,22 @@ private:
     std::optional<Database::LockWaitWatch> m_watch;
 };
 
+Tried Trying(const std::function<bool()>& action)
+{
+    try {
+        return {action() ? Outcome::Done : Outcome::Stopped, {}};
+    } catch (const std::exception&) {
+        return {Outcome::Failed, Failure(std::current_exception())};
+    }
+}
+
 Outcome Reporting(const std::function<QString(const std::exception&)>& operationKey,
                   const std::function<bool()>& action)
 {
-    try {
-        return action() ? Outcome::Done : Outcome::Stopped;
-    } catch (const std::exception& e) {
-        ShowStandardError(operationKey(e), e);
-        return Outcome::Failed;
-    }
+    const Tried tried = Trying(action);
+    if (tried.failure)
+        tried.failure.tell(operationKey(tried.failure.error()));
+    return tried.outcome;
 }
 
 std::function<bool()> Running(const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
@@ -76,6 +86,49 @@ Outcome Attempt(const QString& operationKey, const std::function<void()>& action
     const std::optional<AsLongWork> asLongWork = longWork;
     return Reporting([&operationKey](const std::exception&) { return operationKey; },
                      Running(action, asLongWork));
+}
+
+Failure::Failure(std::exception_ptr error) : m_error(std::move(error)) {}
+
+void Failure::tell(const QString& operationKey) const
+{
+    ShowStandardError(operationKey, error());
+}
+
+void Failure::tell(const QString& operationKey, const QString& caption) const
+{
+    ShowErrorCaptioned(caption, StandardErrorText(operationKey, error()));
+}
+
+const std::exception& Failure::error() const
+{
+    // The exception_ptr keeps the object that was thrown; rethrowing it is the one way to reach it.
+    try {
+        std::rethrow_exception(m_error);
+    } catch (const std::exception& e) {
+        return e;
+    }
+}
+
+QString Failure::message() const
+{
+    const std::exception& e = error();
+    if (const auto* own = dynamic_cast<const VozlogError*>(&e))
+        return own->message();
+    return QString::fromUtf8(e.what());
+}
+
+Tried Try(const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
+{
+    return Trying(Running(action, longWork));
+}
+
+bool Quietly(const QString& operationKey, const std::function<void()>& action)
+{
+    const Tried tried = Trying(Running(action, std::nullopt));
+    if (tried.failure)
+        qWarning().noquote() << StandardErrorText(operationKey, tried.failure.error());
+    return tried.outcome == Outcome::Done;
 }
 
 bool InTransaction(const QString& operationKey, const std::function<void(Database&)>& action,

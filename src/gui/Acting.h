@@ -59,6 +59,45 @@ bool Run(const std::function<QString(const std::exception&)>& operationKey,
 // Run as long work, telling a stop apart from a failure.
 Outcome Attempt(const QString& operationKey, const std::function<void()>& action, const AsLongWork& longWork);
 
+// A failure that the window tells itself: after what must come first whatever became of the action
+// (connecting the database again, emptying a list, telling what the work did before it failed), or
+// in words of its own (a text naming the file, another kind of box). The window tells it once,
+// through one of these or with its message.
+class Failure
+{
+public:
+    Failure() = default;
+    // A failure a lower layer caught and handed on.
+    explicit Failure(std::exception_ptr error);
+
+    explicit operator bool() const { return bool(m_error); }
+    // Shows it as the standard error of the operation, as Run does.
+    void tell(const QString& operationKey) const;
+    // Shows the standard error text of the operation in the error box under the caller's caption.
+    void tell(const QString& operationKey, const QString& caption) const;
+    // The error itself, for a window that tells one kind of it apart.
+    const std::exception& error() const;
+    // The error's own message (the program's errors' message, another error's text).
+    QString message() const;
+
+private:
+    std::exception_ptr m_error;
+};
+
+// What became of an action run by Try.
+struct Tried {
+    Outcome outcome = Outcome::Done;
+    Failure failure; // set when it failed: not shown yet
+};
+
+// Runs `action` as Run does, but hands a failure back untold (Outcome::Failed with its failure).
+Tried Try(const std::function<void()>& action, const std::optional<AsLongWork>& longWork = std::nullopt);
+
+// Runs `action` whose failure must show no box: a step the user did not ask for and can do without
+// (a folder prepared for a file dialog that lets the user pick another). A failure goes to the
+// program's log as the standard error text of the operation; false then.
+bool Quietly(const QString& operationKey, const std::function<void()>& action);
+
 // Run for an action on the database: it runs in one transaction, committed at its end, of the
 // program's database, or of the long work's own attachment; a failure or a stop before the commit
 // rolls back all it did. Its writes wait for a record another user holds at most

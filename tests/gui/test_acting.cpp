@@ -1,7 +1,9 @@
 // The one way a window acts: an action on the database is one transaction, committed when it ran to
 // its end and rolled back whole when it failed or was stopped half way; a failure is shown once as
-// the standard error of the operation the window named, a stop shows nothing.
+// the standard error of the operation the window named, a stop shows nothing; a failure the window
+// tells itself is handed back untold, and one that must show no box goes to the log.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <QPushButton>
@@ -52,6 +54,10 @@ private slots:
     void failureNamesTheOperationByTheError();
     void attemptTellsAStopFromAFailure_data();
     void attemptTellsAStopFromAFailure();
+    void tryHandsTheFailureBackUntold_data();
+    void tryHandsTheFailureBackUntold();
+    void quietFailureIsLoggedNotShown_data();
+    void quietFailureIsLoggedNotShown();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -215,6 +221,100 @@ void TestActing::attemptTellsAStopFromAFailure()
         Acting::AsLongWork{m_owner.get(), QStringLiteral("Working")});
     QCOMPARE(got, outcome);
     QCOMPARE(m_boxes->shown.size(), outcome == Acting::Outcome::Failed ? 1 : 0);
+}
+
+void TestActing::tryHandsTheFailureBackUntold_data()
+{
+    QTest::addColumn<bool>("asLongWork");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("programError"); // the program's own error, or another one
+    QTest::addColumn<QString>("caption");   // the caller's caption of the box; empty: the box's own
+    QTest::newRow("window thread, the program's error") << false << Ending::Failure << true << QString();
+    QTest::newRow("window thread, another error") << false << Ending::Failure << false << QString();
+    QTest::newRow("long work, told under the caller's caption")
+        << true << Ending::Failure << true << QStringLiteral("Vozlog - Warning");
+    QTest::newRow("long work, to its end") << true << Ending::ToItsEnd << true << QString();
+    QTest::newRow("long work, Cancel") << true << Ending::Stop << true << QString();
+}
+
+void TestActing::tryHandsTheFailureBackUntold()
+{
+    QFETCH(bool, asLongWork);
+    QFETCH(Ending, ending);
+    QFETCH(bool, programError);
+    QFETCH(QString, caption);
+    std::optional<Acting::AsLongWork> longWork;
+    if (asLongWork)
+        longWork = Acting::AsLongWork{m_owner.get(), QStringLiteral("Working"), LongWork::Attach::None};
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, [&] {
+        if (QWidget* progress = VisibleProgressWindow(); progress && ending == Ending::Stop)
+            progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+    });
+    cancel.start(5);
+    const QString reason = QStringLiteral("disk full");
+    const Acting::Tried tried = Acting::Try(
+        [&] {
+            if (ending == Ending::Failure && programError)
+                throw FileError(reason);
+            if (ending == Ending::Failure)
+                throw std::runtime_error(reason.toStdString());
+            for (int i = 0; ending == Ending::Stop && i < 1000; ++i) {
+                LongOperation::step();
+                QThread::msleep(5);
+            }
+        },
+        longWork);
+
+    // Nothing is shown until the window tells it, and it is told once.
+    QVERIFY2(m_boxes->shown.isEmpty(), qPrintable(m_boxes->texts().join('|')));
+    const Acting::Outcome expected = ending == Ending::Failure ? Acting::Outcome::Failed
+                                     : ending == Ending::Stop  ? Acting::Outcome::Stopped
+                                                               : Acting::Outcome::Done;
+    QCOMPARE(tried.outcome, expected);
+    QCOMPARE(bool(tried.failure), ending == Ending::Failure);
+    if (!tried.failure)
+        return;
+    QCOMPARE(tried.failure.message(), reason);
+    QCOMPARE(dynamic_cast<const FileError*>(&tried.failure.error()) != nullptr, programError);
+    if (caption.isEmpty())
+        tried.failure.tell(QStringLiteral("CantSaveData"));
+    else
+        tried.failure.tell(QStringLiteral("CantSaveData"), caption);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    const ShownDialog& box = m_boxes->shown.first();
+    QCOMPARE(box.className, QStringLiteral("TfmError"));
+    QCOMPARE(box.text, StandardErrorText(QStringLiteral("CantSaveData"), tried.failure.error()));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    if (!caption.isEmpty())
+        QCOMPARE(box.caption, caption);
+}
+
+void TestActing::quietFailureIsLoggedNotShown_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("failure") << true;
+    QTest::newRow("to its end") << false;
+}
+
+void TestActing::quietFailureIsLoggedNotShown()
+{
+    QFETCH(bool, fails);
+    const QString reason = QStringLiteral("folder is a file");
+    const QString logged = StandardErrorText(QStringLiteral("CantCreateFile"), FileError(reason));
+    if (fails)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    bool ran = false;
+    const bool done = Acting::Quietly(QStringLiteral("CantCreateFile"), [&] {
+        ran = true;
+        if (fails)
+            throw FileError(reason);
+    });
+    QVERIFY(ran);
+    QCOMPARE(done, !fails);
+    QVERIFY2(m_boxes->shown.isEmpty(), qPrintable(m_boxes->texts().join('|')));
 }
 
 QTEST_MAIN(TestActing)
