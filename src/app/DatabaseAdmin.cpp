@@ -1,6 +1,5 @@
 #include "app/DatabaseAdmin.h"
 
-#include <exception>
 #include <optional>
 
 #include <QCoreApplication>
@@ -30,46 +29,30 @@
 namespace
 {
 
-// The rethrown failure of a step, shown as the standard error of the operation.
-void showFailure(const char* operationKey, const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        ShowStandardError(operationKey, e);
-    }
-}
-
 // The backup before the maintenance and the clean-up of rows of vehicles that are gone, on the
-// work's own attachment. What the backup has to tell goes to `backupNotices`, for the end of the
-// maintenance to tell it with its own; a failure of the backup tells why after the work. False
-// when it did not run to its end (stopped, or the backup failed and has said why).
-bool cleanOrphanRows(StoreNotices& backupNotices)
+// work's own attachment. What the backup has to tell goes to `backupNotices` once it is made, for
+// the end of the maintenance to tell it with its own; a failure of the backup tells why after the
+// work. Its outcome is Done when it ran to its end (and the backup was made: `backedUp`).
+Acting::Tried cleanOrphanRows(StoreNotices& backupNotices, bool& backedUp)
 {
-    bool backedUp = false;
-    const bool done = LongWork::run(nullptr, Preloz("Dialogs", "CreatingBackup"), [&] {
-        LongOperation::step();
-        BackupOutcome backup = BackupDatabase(Preloz("Other", "BeforeDBMaintenance"), false);
-        backedUp = backup.made;
-        if (!backedUp) {
-            ShowStoreNotices(backup.notices);
-            return;
-        }
-        const qsizetype tables = OrphanTables().size();
-        qsizetype cleaned = 0;
-        try {
+    return Acting::Try(
+        [&] {
+            LongOperation::step();
+            BackupOutcome backup = BackupDatabase(Preloz("Other", "BeforeDBMaintenance"), false);
+            if (!backup.made) {
+                ShowStoreNotices(backup.notices);
+                return;
+            }
+            backedUp = true;
+            backupNotices = std::move(backup.notices);
+            const qsizetype tables = OrphanTables().size();
+            qsizetype cleaned = 0;
             DeleteOrphanRows(Database::main(), [&](const OrphanTable& table) {
                 LongOperation::Part().at(double(cleaned++) / double(tables),
                                          Preloz("Dialogs", table.noticeKey));
             });
-        } catch (...) {
-            // The backup was made: that is told before the failure (a stop drops it).
-            ShowStoreNotices(backup.notices);
-            throw;
-        }
-        backupNotices = std::move(backup.notices);
-    });
-    return done && backedUp;
+        },
+        Acting::AsLongWork{nullptr, Preloz("Dialogs", "CreatingBackup")});
 }
 
 // Tells once that the maintenance is complete, in one box with what its backup had to tell.
@@ -99,39 +82,37 @@ bool rebuildDatabaseFile(const StoreNotices& backupNotices)
     // The notice keeps the text of the last table cleaned while the file is rebuilt.
     const QString text = Preloz("Dialogs", OrphanTables().last().noticeKey);
     OdpojDBExecute();
-    bool rebuilt = false;
-    std::exception_ptr failure;
-    try {
-        rebuilt = LongWork::run(
-            nullptr, text,
-            [&] {
-                // Half done once the engine's backup is written, all once the restore opened.
-                int parts = 0;
-                LongOperation::progress(0);
-                RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password,
-                                    [&] { LongOperation::Part().atRow(++parts, 2); });
-            },
-            LongWork::Attach::None);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Acting::Tried rebuilding = Acting::Try(
+        [&] {
+            // Half done once the engine's backup is written, all once the restore opened.
+            int parts = 0;
+            LongOperation::progress(0);
+            RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password,
+                                [&] { LongOperation::Part().atRow(++parts, 2); });
+        },
+        Acting::AsLongWork{nullptr, text, LongWork::Attach::None});
     if (!ConnectDatabaseOrEnd())
         return false; // the program ends; the connection has said why
-    if (failure) {
+    if (rebuilding.failure) {
         ShowStoreNotices(backupNotices);
-        showFailure("CantDoDBMaintenance", failure);
+        rebuilding.failure.tell(QStringLiteral("CantDoDBMaintenance"));
         return false;
     }
-    return rebuilt;
+    return rebuilding.outcome == Acting::Outcome::Done;
 }
 
 void UdrzbaDBExecute()
 {
     StoreNotices backupNotices;
-    bool cleaned = false;
-    if (!Acting::Run(QStringLiteral("CantDoDBMaintenance"),
-                     [&] { cleaned = cleanOrphanRows(backupNotices); }) ||
-        !cleaned)
+    bool backedUp = false;
+    const Acting::Tried cleaning = cleanOrphanRows(backupNotices, backedUp);
+    if (cleaning.failure) {
+        // A backup that was made is told before the failure (a stop drops it).
+        ShowStoreNotices(backupNotices);
+        cleaning.failure.tell(QStringLiteral("CantDoDBMaintenance"));
+        return;
+    }
+    if (cleaning.outcome != Acting::Outcome::Done || !backedUp)
         return;
     // An end asked for meanwhile comes first.
     if (ProgramEnd::requested())
@@ -157,34 +138,28 @@ void mmZabalitDBClick()
 
     // The engine has written everything to the file once nobody is attached.
     OdpojDBExecute();
-    bool packed = false;
-    std::exception_ptr failure;
-    try {
-        packed = LongWork::run(
-            nullptr, savingData + QStringLiteral("0%"),
-            [&] {
-                LongOperation::Part().at(0);
-                qint64 shownPercent = 0;
-                WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
-                    const qint64 percent = done * 100 / total;
-                    QString text;
-                    if (percent != shownPercent) {
-                        shownPercent = percent;
-                        text = savingData + QString::number(percent) + QStringLiteral(" %");
-                    }
-                    LongOperation::Part().at(double(done) / double(total), text);
-                });
-            },
-            LongWork::Attach::None);
-    } catch (...) {
-        failure = std::current_exception(); // the archive's writer has left no file
-    }
+    // A failure leaves no file: the archive's writer removes what it began.
+    const Acting::Tried packing = Acting::Try(
+        [&] {
+            LongOperation::Part().at(0);
+            qint64 shownPercent = 0;
+            WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
+                const qint64 percent = done * 100 / total;
+                QString text;
+                if (percent != shownPercent) {
+                    shownPercent = percent;
+                    text = savingData + QString::number(percent) + QStringLiteral(" %");
+                }
+                LongOperation::Part().at(double(done) / double(total), text);
+            });
+        },
+        Acting::AsLongWork{nullptr, savingData + QStringLiteral("0%"), LongWork::Attach::None});
     // Connected again in every case, so that the next command finds the database.
     if (!ConnectDatabaseOrEnd())
         return; // the program ends; the connection has said why
-    if (failure)
-        showFailure("CantCreateFile", failure);
-    else if (packed)
+    if (packing.failure)
+        packing.failure.tell(QStringLiteral("CantCreateFile"));
+    else if (packing.outcome == Acting::Outcome::Done)
         ShowBriefMainNotice(Preloz("Dialogs", "Done"), DatabaseAdmin::kDoneNoticeMilliseconds);
 }
 
@@ -195,11 +170,9 @@ void mmSmazatDBClick()
         return;
     const ConnectionParams params = CurrentConnectionParams();
     OdpojDBExecute();
-    try {
-        DropDatabase(params);
-    } catch (const std::exception& e) {
+    if (const Acting::Tried dropping = Acting::Try([&] { DropDatabase(params); }); dropping.failure) {
         ConnectDatabaseOrEnd(); // the database is still there
-        ShowStandardError("CantDeleteDB", e);
+        dropping.failure.tell(QStringLiteral("CantDeleteDB"));
         return;
     }
     if (MainWindowApi* window = mainWindow())

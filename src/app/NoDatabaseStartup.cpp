@@ -11,6 +11,7 @@
 #include "core/FileNames.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -92,16 +93,17 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::chooseForServer()
 
 std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::createNewDatabase()
 {
-    try {
-        CreateDatabase(Database::main(), LocalConnectionParams(), DatabaseCharsetInForce());
-    } catch (const DatabaseCreationError& e) {
-        // The half-made database is gone; the boxes tell what failed, then the program ends.
-        for (const QString& text : e.messages())
-            ShowSystemError(text);
-        return endProgram(1);
-    } catch (const std::exception& e) {
-        // The file itself could not be made (an unwritable folder, a bad character set name).
-        ShowStandardError("CantCreateDB", e);
+    const Acting::Tried creating = Acting::Try(
+        [] { CreateDatabase(Database::main(), LocalConnectionParams(), DatabaseCharsetInForce()); });
+    if (creating.failure) {
+        if (const auto* e = dynamic_cast<const DatabaseCreationError*>(&creating.failure.error())) {
+            // The half-made database is gone; the boxes tell what failed, then the program ends.
+            for (const QString& text : e->messages())
+                ShowSystemError(text);
+        } else {
+            // The file itself could not be made (an unwritable folder, a bad character set name).
+            creating.failure.tell(QStringLiteral("CantCreateDB"));
+        }
         return endProgram(1);
     }
     m_choice.clear();
@@ -127,24 +129,29 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::takeOverDatabase()
     }
     if (source.isEmpty())
         return endProgram(0);
-    try {
+    bool copied = false;
+    bool putInPlace = false;
+    const Acting::Tried taking = Acting::Try([&] {
         // The copy is long work; a stop leaves no copy, and the choices show again.
         std::optional<DatabaseReplacement> replacement;
-        if (!LongWork::run(
-                m_owner, Preloz("Dialogs", "SavingData"),
-                [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None))
-            return std::nullopt;
-        if (!PutInPlaceAndReload(*replacement))
-            return endProgram(1);
-    } catch (const std::exception& e) {
+        copied = LongWork::run(
+            m_owner, Preloz("Dialogs", "SavingData"),
+            [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None);
+        putInPlace = copied && PutInPlaceAndReload(*replacement);
+    });
+    if (taking.failure) {
         // Nothing was put in place, and no success is told: the choices show again.
         if (search)
-            ShowStandardError("CantGetDB", e);
+            taking.failure.tell(QStringLiteral("CantGetDB"));
         else
-            ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"),
-                               StandardErrorText("CantGetDB", e));
+            taking.failure.tell(QStringLiteral("CantGetDB"),
+                                QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"));
         return std::nullopt;
     }
+    if (!copied)
+        return std::nullopt;
+    if (!putInPlace)
+        return endProgram(1);
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
     m_choice.clear();
     return Outcome::Connect;
@@ -164,7 +171,7 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
     // a file that is no database must not leave settings that point every later start at it.
     SettingsBatch folders;
     bool connected = false;
-    try {
+    const Acting::Tried opening = Acting::Try([&] {
         CheckIsProgramDatabase(chosen);
         const QString exportFolder = Settings::DefaultExportFolder(folder);
         const QString backupFolder = Settings::DefaultBackupFolder(folder);
@@ -178,10 +185,11 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
         connected = ConnectDatabaseOrEnd(UpgradeBackup::Skip);
         if (connected && !folders.commit())
             throw SettingsSaveError(folders.ini());
-    } catch (const std::exception& e) {
+    });
+    if (opening.failure) {
         SetDataFolder(savedDataFolder);
         OdpojDBExecute();
-        ShowStandardError("CantOpenDB", e);
+        opening.failure.tell(QStringLiteral("CantOpenDB"));
         return std::nullopt;
     }
     if (!connected) {

@@ -10,6 +10,7 @@
 #include "core/TextAid.h"
 #include "core/Version.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/FileOpening.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -43,10 +44,11 @@ void TfmAbout::showAbout(QWidget* parent)
     // Without a database there is no version to show, and nothing wrong to report.
     QString databaseVersion;
     if (Database::main().isOpen()) {
-        try {
-            databaseVersion = ReadDatabaseVersionText(Database::main());
-        } catch (const std::exception& error) {
-            ShowError(QString::fromUtf8(error.what()));
+        const Acting::Tried reading =
+            Acting::Try([&] { databaseVersion = ReadDatabaseVersionText(Database::main()); });
+        // Told by its bare message: the box has no operation of its own to name.
+        if (reading.failure) {
+            ShowError(reading.failure.message());
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "app/DatabaseConnection.h"
+#include "gui/Acting.h"
 #include "gui/ProgramWindow.h"
 #include "gui/SystemMessages.h"
 #include "store/Catalogue.h"
@@ -35,11 +36,10 @@ TfmDiag::~TfmDiag() = default;
 
 template <typename F> void TfmDiag::guarded(F&& work)
 {
-    try {
-        work();
-    } catch (const VozlogError& e) {
-        ShowSystemError(e.message());
-    }
+    // The console tells the engine's own message in the platform's box, without the program's
+    // wording around it.
+    if (const Acting::Tried tried = Acting::Try(work); tried.failure)
+        ShowSystemError(tried.failure.message());
 }
 
 QString TfmDiag::selectedTable() const

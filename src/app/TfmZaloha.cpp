@@ -10,12 +10,12 @@
 #include <QUrl>
 
 #include "core/DateFormat.h"
-#include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
@@ -104,14 +104,16 @@ void TfmZaloha::NactiZalohy(bool UzivatelskeZalohy)
 {
     m_folder = BackupFolder();
     m_rows.clear();
-    try {
+    const Acting::Tried listing = Acting::Try([&] {
         for (const QFileInfo& file : ListBackups(UzivatelskeZalohy))
             m_rows.append(Row{file.fileName(), file.lastModified()});
-    } catch (const std::exception& e) {
+    });
+    if (listing.failure) {
+        // The list empties before the failure is told.
         m_rows.clear();
         showRows(false);
         m_sorting->presetSort(SortColumn, SortReverse);
-        ShowError(StandardErrorText("dlgCantObtainBkpData", e));
+        listing.failure.tell(QStringLiteral("dlgCantObtainBkpData"));
         return;
     }
     showRows(false);

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "core/Errors.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -36,6 +37,15 @@ constexpr int kBrowseImage = 39;
 constexpr int kImportImage = 44;
 constexpr int kCancelImage = 12;
 constexpr int kHelpImage = 54;
+
+// A failure of the file or of the settings, told in the import's own words; an error that is not
+// one of the program's is named as the standard error text names it.
+QString failureText(CsvFailure kind, const Acting::Failure& failure)
+{
+    if (const auto* own = dynamic_cast<const VozlogError*>(&failure.error()))
+        return CsvFailureText(kind, *own);
+    return CsvFailureText(kind, VozlogError(QStringLiteral("Exception"), failure.message()));
+}
 
 } // namespace
 
@@ -146,13 +156,13 @@ CsvReadOptions CsvImportDialog::readOptions() const
 void CsvImportDialog::LoadPreview()
 {
     m_controls.file->setText(m_fileName);
-    try {
-        CsvReadOptions options = readOptions();
-        options.maxRows = 1;
-        m_model->load(m_fileName, options);
-    } catch (const VozlogError& e) {
-        ShowError(CsvFailureText(CsvFailure::Preview, e));
-    }
+    if (const Acting::Tried loading = Acting::Try([&] {
+            CsvReadOptions options = readOptions();
+            options.maxRows = 1;
+            m_model->load(m_fileName, options);
+        });
+        loading.failure)
+        ShowError(failureText(CsvFailure::Preview, loading.failure));
 }
 
 void CsvImportDialog::fitColumns()
@@ -189,22 +199,24 @@ void CsvImportDialog::assignSelectedColumn(int fieldId)
 
 std::optional<CsvImportDialog::Reading> CsvImportDialog::prepareReading() const
 {
-    try {
-        return Reading{m_fileName, readOptions(), m_model->table()};
-    } catch (const VozlogError& e) {
-        ShowError(CsvFailureText(CsvFailure::ReadFile, e));
-        return std::nullopt;
-    }
+    std::optional<Reading> reading;
+    if (const Acting::Tried preparing = Acting::Try([&] {
+            reading = Reading{m_fileName, readOptions(), m_model->table()};
+        });
+        preparing.failure)
+        ShowError(failureText(CsvFailure::ReadFile, preparing.failure));
+    return reading;
 }
 
 std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share)
 {
     reading.options.progress = LongOperation::rowSteps(0, share);
     CsvTable& table = reading.table;
-    try {
-        table.setRows(ReadCsvFile(reading.file, reading.options));
-    } catch (const VozlogError& e) {
-        ShowError(CsvFailureText(CsvFailure::ReadFile, e));
+    // The file's failure is told in the import's words; the database's by the work around it.
+    if (const Acting::Tried read =
+            Acting::Try([&] { table.setRows(ReadCsvFile(reading.file, reading.options)); });
+        read.failure) {
+        ShowError(failureText(CsvFailure::ReadFile, read.failure));
         return std::nullopt;
     }
     return std::move(table);

@@ -1,7 +1,5 @@
 #include "gui/DocumentSlotControls.h"
 
-#include <optional>
-
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -55,35 +53,32 @@ void chooseFile(const DocumentSlotControls& c, int slot, QWidget* window, Docume
 bool withStored(QWidget* owner, DocumentTable table, int id, int slot, const char* textKey,
                 const std::function<void(const StoredDocument&)>& work)
 {
-    std::optional<QString> failure;
+    Acting::Failure failure;
+    bool read = false;
     bool empty = false;
     const bool done = Acting::Run(
         QStringLiteral("CantObtainData"),
         [&] {
             StoredDocument document;
-            {
-                Database& db = Database::main();
-                Transaction tx(db);
+            read = Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
                 document = Documents::ReadStoredDocument(db, table, id, slot);
-                tx.commit();
-            }
+            });
             empty = document.isEmpty();
-            if (empty)
+            if (!read || empty)
                 return;
             LongOperation::step();
-            // A document that cannot be written or opened is told by its own message, not as a
-            // failed read.
-            try {
-                work(document);
-            } catch (const VozlogError& e) {
-                failure = e.message();
-            }
+            failure = Acting::Try([&] { work(document); }).failure;
         },
         Acting::AsLongWork{owner, Preloz("Dialogs", textKey)});
-    if (!done)
+    if (!done || !read)
         return false;
     if (failure) {
-        ShowError(*failure);
+        // A document that cannot be written or opened is told by its own message, not as a failed
+        // read.
+        if (dynamic_cast<const VozlogError*>(&failure.error()))
+            ShowError(failure.message());
+        else
+            failure.tell(QStringLiteral("CantObtainData"));
         return false;
     }
     return !empty;

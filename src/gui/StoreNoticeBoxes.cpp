@@ -1,5 +1,6 @@
 #include "gui/StoreNoticeBoxes.h"
 
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SystemMessages.h"
 #include "store/Backup.h"
@@ -17,11 +18,7 @@ void show(const StoreNotice& notice)
         ShowInfo(notice.text);
         return;
     case StoreNotice::Kind::StandardError:
-        try {
-            std::rethrow_exception(notice.error);
-        } catch (const std::exception& error) {
-            ShowStandardError(notice.operationKey, error);
-        }
+        Acting::Failure(notice.error).tell(notice.operationKey);
         return;
     case StoreNotice::Kind::SystemError:
         ShowSystemError(notice.text);

@@ -34,6 +34,7 @@
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/Acting.h"
 #include "output/ExportFiles.h"
 #include "statistics/ChartScale.h"
 #include "statistics/StatRows.h"
@@ -974,10 +975,8 @@ bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType ty
             return false;
         }
     }
-    try {
-        SaveFileWhole(fileName, bytes);
-    } catch (const std::exception& e) {
-        *error = QString::fromUtf8(e.what());
+    if (const Acting::Tried saving = Acting::Try([&] { SaveFileWhole(fileName, bytes); }); saving.failure) {
+        *error = saving.failure.message();
         return false;
     }
     return true;

@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QtCharts/QChartView>
 
-#include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "output/ExportFiles.h"
@@ -202,10 +202,7 @@ void StatChartMenu::UlozitJako1Click()
     // The dialog starts in the export folder, made when missing; one that cannot be made still
     // leaves the user free to pick another.
     QString folder = Settings::ExportFolder();
-    try {
-        folder = PrepareExportFolder();
-    } catch (const FileError&) {
-    }
+    Acting::Quietly(QStringLiteral("CantCreateFile"), [&] { folder = PrepareExportFolder(); });
     const QString typed = platform().getSaveFileName(m_window, Dlg("dlgStatChooseChartFileSave"), folder,
                                                      filters.join(QStringLiteral(";;")), &selected);
     if (typed.isEmpty())

@@ -854,6 +854,8 @@ void TestStartup::takeOverRefusesNonDatabase()
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBCopiedSet")));
         QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantGetDB")));
         QCOMPARE(classesShown(*m_dialogs).mid(2), (QStringList{"TfmNeniDB", "TfmError", "TfmNeniDB"}));
+        // A file the user named is refused under the warning's caption.
+        QCOMPARE(m_dialogs->shown.at(3).caption, "Vozlog - " + Preloz("Other", "Warning"));
         QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
         QCOMPARE(window.noDatabaseChoice(), QString("konec"));
         QVERIFY(!Database::main().isOpen());

@@ -1,8 +1,8 @@
 // What every CSV import window shares, on a small window of its own with two fields: the file
 // through the file dialog (also by a click on the file field), the preview that keeps its
 // assignments when the separator or the skip box change, the pop-up items of used fields, a new
-// showing, Enter (also in the separator box), Esc, F1, a refusal before the file is read and a
-// separator the reader refuses.
+// showing, Enter (also in the separator box), Esc, F1, a refusal before the file is read, a
+// separator the reader refuses and a file gone before the check.
 
 #include <memory>
 
@@ -186,6 +186,30 @@ private slots:
         QVERIFY(
             m_dialogs->texts().at(2).contains(QStringLiteral("The double quote cannot be the separator.")));
         QCOMPARE(m_window->rulesMade, 0);
+        QVERIFY(m_window->isVisible());
+    }
+
+    // A file gone after its preview fails the check's reading, in the work: told once, in the
+    // import's words with the reason, and no success follows.
+    void fileGoneBeforeTheCheck()
+    {
+        const QString path = m_env->dataFolder() + QStringLiteral("file.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1.3.2022;10\n");
+        file.close();
+        m_desktop->openFileAnswers << path;
+        child<QPushButton>(m_window.get(), "BitBtn1")->click();
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(QFile::remove(path));
+        child<QPushButton>(m_window.get(), "btTest")->click();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        const ShownDialog& box = m_dialogs->shown.first();
+        QCOMPARE(box.className, QStringLiteral("TfmError"));
+        QVERIFY2(box.text.startsWith(Preloz("Dialogs", "dlgICSVCantObtainCSVData")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("EInOutError")), qPrintable(box.text)); // the reason
+        QVERIFY2(box.text.endsWith(Preloz("Dialogs", "dlgICSVCheckSettings")), qPrintable(box.text));
+        QCOMPARE(m_window->rulesMade, 1);
         QVERIFY(m_window->isVisible());
     }
 

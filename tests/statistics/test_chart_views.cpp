@@ -184,6 +184,7 @@ private slots:
     void saveAs_data();
     void saveAs();
     void saveFailure();
+    void saveAsWhenTheExportFolderCannotBeMade();
     void svgContents();
     void clipboard();
     void pieOfLosses();
@@ -517,6 +518,30 @@ void TestChartViews::saveFailure()
     QCOMPARE(m_dialogs->shown.size(), 1);
     QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("/nonexistent-folder/chart.jpg")));
     QVERIFY(!chartMenu().GrafObj->points().empty());
+}
+
+void TestChartViews::saveAsWhenTheExportFolderCannotBeMade()
+{
+    // The export folder would lie below a plain file. The user may still pick another folder: the
+    // question starts where the settings point, no box holds it up, and the log keeps why.
+    QTemporaryDir temp;
+    const QString blocker = temp.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = blocker + QStringLiteral("/export/");
+    const QString before = Settings::ExportFolder();
+    const auto restore = qScopeGuard([before] { QVERIFY(Settings::AdresarExport.write(before)); });
+    QVERIFY(Settings::AdresarExport.write(folder));
+    QVERIFY(openCharts(0));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^") +
+                                                          QRegularExpression::escape(Dlg("CantCreateFile"))));
+    m_desktop->saveFileAnswers << temp.filePath(QStringLiteral("chart"));
+    chartMenu().UlozitJako1->trigger();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('|')));
+    QCOMPARE(m_desktop->saveFileDialogs.size(), 1);
+    QCOMPARE(m_desktop->saveFileDialogs[0].folder, folder);
+    QVERIFY(QFile::exists(temp.filePath(QStringLiteral("chart.jpg"))));
 }
 
 void TestChartViews::svgContents()
