@@ -103,6 +103,125 @@ qsizetype startingMark(QStringView text, std::initializer_list<QStringView> mark
     return 0;
 }
 
+// What a number's text may hold besides its digits, under one of the rules of FieldText.h.
+struct NumberMarks {
+    bool signs = false;
+    QString minus; // the locale's own signs, beside "-" and "+"
+    QString plus;
+    QString decimals[3];      // the decimal separators taken ("," "." and the locale's own)
+    QString group;            // the group separator taken between digits; empty for none
+    bool blankGroups = false; // a plain blank stands for a group separator that is a no-break space
+};
+
+NumberMarks numberMarks(TypedSign sign, const QLocale& locale, bool grouping)
+{
+    NumberMarks marks;
+    marks.signs = sign == TypedSign::Allowed;
+    if (marks.signs) {
+        marks.minus = locale.negativeSign();
+        marks.plus = locale.positiveSign();
+    }
+    if (grouping) {
+        marks.group = locale.groupSeparator();
+        marks.blankGroups = marks.group == QStringView(u"\u00a0") || marks.group == QStringView(u"\u202f");
+    }
+    int taken = 0;
+    for (const QString& mark : {QStringLiteral(","), QStringLiteral("."), locale.decimalPoint()})
+        if (mark != marks.group)
+            marks.decimals[taken++] = mark;
+    return marks;
+}
+
+// Walks the number in `text` under `marks`, handing its parts to `sink`: negative() for a minus,
+// digit(c, fraction) for each digit, separator(mark) for the decimal separator. False when the
+// text is no number.
+template <typename Sink> bool scanNumber(QStringView text, const NumberMarks& marks, Sink& sink)
+{
+    QStringView rest = text.trimmed();
+    if (marks.signs) {
+        if (const qsizetype length = startingMark(rest, {u"-", marks.minus})) {
+            sink.negative();
+            rest = rest.mid(length);
+        } else if (const qsizetype length = startingMark(rest, {u"+", marks.plus})) {
+            rest = rest.mid(length);
+        }
+    }
+    bool fraction = false;   // past the decimal separator
+    bool anyDigit = false;   // a digit seen
+    bool afterDigit = false; // the last character was a digit: a group separator may follow
+    bool grouped = false;    // the last mark was a group separator: a digit must follow
+    while (!rest.isEmpty()) {
+        const QChar c = rest.front();
+        if (isAsciiDigit(c)) {
+            sink.digit(c, fraction);
+            anyDigit = afterDigit = true;
+            grouped = false;
+            rest = rest.mid(1);
+            continue;
+        }
+        if (!fraction && afterDigit) {
+            qsizetype length = startingMark(rest, {marks.group});
+            if (length == 0 && marks.blankGroups && c == QLatin1Char(' '))
+                length = 1;
+            if (length > 0) {
+                afterDigit = false;
+                grouped = true;
+                rest = rest.mid(length);
+                continue;
+            }
+        }
+        const qsizetype length =
+            fraction || grouped
+                ? 0
+                : startingMark(rest, {marks.decimals[0], marks.decimals[1], marks.decimals[2]});
+        if (length == 0)
+            return false;
+        sink.separator(rest.left(length));
+        fraction = true;
+        afterDigit = false;
+        rest = rest.mid(length);
+    }
+    return anyDigit && !grouped;
+}
+
+// The parts as TypedNumber keeps them.
+struct TypedNumberSink {
+    TypedNumber number;
+    void negative() { number.negative = true; }
+    void digit(QChar c, bool fraction) { (fraction ? number.fraction : number.whole) += c; }
+    void separator(QStringView mark) { number.separator = mark.toString(); }
+};
+
+// The digits as a decimal text for std::from_chars ("-0.5", "1234"), built without a QString:
+// a sort reads a number for every pair it compares.
+struct DecimalSink {
+    std::string text;
+    bool point = false;
+    void negative() { text += '-'; }
+    void digit(QChar c, bool fraction)
+    {
+        if (fraction && !point) {
+            if (text.empty() || text.back() == '-')
+                text += '0';
+            text += '.';
+            point = true;
+        }
+        text += char(c.unicode());
+    }
+    void separator(QStringView) {}
+};
+
+// The nearest double of the scanned digits; none when a double cannot hold the value.
+std::optional<double> valueOf(const DecimalSink& digits)
+{
+    double value = 0;
+    const char* end = digits.text.data() + digits.text.size();
+    const auto [stop, error] = std::from_chars(digits.text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 QString TypedNumber::decimalText() const
@@ -116,47 +235,34 @@ QString TypedNumber::decimalText() const
 
 std::optional<TypedNumber> ParseTypedNumber(const QString& text, TypedSign sign, const QLocale& locale)
 {
-    const QString trimmed = text.trimmed();
-    QStringView rest(trimmed);
-    TypedNumber number;
-    if (sign == TypedSign::Allowed) {
-        const QString minus = locale.negativeSign();
-        const QString plus = locale.positiveSign();
-        if (const qsizetype length = startingMark(rest, {u"-", minus})) {
-            number.negative = true;
-            rest = rest.mid(length);
-        } else if (const qsizetype length = startingMark(rest, {u"+", plus})) {
-            rest = rest.mid(length);
-        }
-    }
-    const QString own = locale.decimalPoint();
-    while (!rest.isEmpty()) {
-        if (isAsciiDigit(rest.front())) {
-            (number.separator.isEmpty() ? number.whole : number.fraction) += rest.front();
-            rest = rest.mid(1);
-            continue;
-        }
-        const qsizetype length = number.separator.isEmpty() ? startingMark(rest, {u",", u".", own}) : 0;
-        if (length == 0)
-            return std::nullopt;
-        number.separator = rest.left(length).toString();
-        rest = rest.mid(length);
-    }
-    if (number.whole.isEmpty() && number.fraction.isEmpty())
+    TypedNumberSink sink;
+    if (!scanNumber(text, numberMarks(sign, locale, false), sink))
         return std::nullopt;
-    return number;
+    return sink.number;
 }
 
 std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign, const QLocale& locale)
 {
-    const std::optional<TypedNumber> number = ParseTypedNumber(text, sign, locale);
-    if (!number)
+    DecimalSink sink;
+    if (!scanNumber(text, numberMarks(sign, locale, false), sink))
         return std::nullopt;
-    bool ok = false;
-    const double value = number->decimalText().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    return valueOf(sink);
+}
+
+std::optional<double> ReadShownNumber(const QString& text, const QLocale& locale)
+{
+    // A sort reads the number of a cell for every pair it compares: the marks are worked out once
+    // for each locale asked.
+    thread_local QLocale marksLocale = QLocale::c();
+    thread_local NumberMarks marks = numberMarks(TypedSign::Allowed, marksLocale, true);
+    if (locale != marksLocale) {
+        marksLocale = locale;
+        marks = numberMarks(TypedSign::Allowed, locale, true);
+    }
+    DecimalSink sink;
+    if (!scanNumber(text, marks, sink))
         return std::nullopt;
-    return value;
+    return valueOf(sink);
 }
 
 std::optional<double> ReadStoredNumber(const QString& text)

@@ -85,6 +85,21 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign = Type
 // stored under one locale reads the same under any other ("6.5" and "6,5" are both 6.5).
 std::optional<double> ReadStoredNumber(const QString& text);
 
+// Numbers in texts the program wrote for a user to read, in the running locale's form (a list's
+// cells, a report's fields: QLocale::toString and the program's own number formats), read back for
+// a sort or a sum. The rule for typed numbers above, with these differences:
+// - The locale's group separator may stand between any two digits before the decimal separator,
+//   whether the locale would put one there or not ("1,234,567.5" in English, "1 234 567,5" in
+//   Czech). A group separator that is a no-break space may be a plain blank too (a text copied
+//   from elsewhere); first, last, doubled or after the decimal separator it makes no number.
+// - So the locale's group separator is never a decimal one: in English "1,234" is 1234. The
+//   decimal separator is otherwise "," or "." or the locale's own, as for a typed number.
+// - A sign ("-", "+" or the locale's own) is taken.
+// - No number: an empty or blank text, and one with anything else in it ("=", a unit, letters,
+//   an exponent, "inf"). A caller says what no number stands for (a sort puts it at 0, a sum
+//   leaves it out).
+std::optional<double> ReadShownNumber(const QString& text, const QLocale& locale = QLocale());
+
 // A typed whole number, the one reader of every field that holds one (an odometer, a count, a
 // year, a port), under the rule above without a decimal separator:
 // - Blanks (any white space) before and after the digits are ignored, none inside ("1 234").

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "core/AppContext.h"
+#include "core/FieldText.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "gui/IconTable.h"
@@ -55,12 +56,7 @@ double numberOf(const QString& text, const QVariant& value)
 {
     if (value.isValid())
         return value.toDouble();
-    const QLocale locale;
-    bool ok = false;
-    QString plain = text.trimmed();
-    plain.remove(locale.groupSeparator());
-    const double d = locale.toDouble(plain, &ok);
-    return ok ? d : 0.0; // a text that is no number counts as 0
+    return ReadShownNumber(text).value_or(0.0); // a text that is no number counts as 0
 }
 
 } // namespace

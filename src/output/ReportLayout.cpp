@@ -4,11 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include <QLocale>
-
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
+#include "core/FieldText.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "output/ReportTextFit.h"
@@ -43,19 +42,14 @@ bool isWhole(const QVariant& value)
     return isNumber(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
 }
 
-// A value as a number for aggregates: numbers, and texts that read as one (C or system locale).
+// A value as a number for aggregates: numbers, and texts that read as one as the program shows it.
 std::optional<double> numberOf(const QVariant& value)
 {
     if (isNumber(value))
         return value.toDouble();
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    double number = text.toDouble(&ok);
-    if (!ok)
-        number = QLocale().toDouble(text, &ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
+    return ReadShownNumber(value.toString());
 }
 
 QString formatValue(const QVariant& value, const ReportFormat& format)

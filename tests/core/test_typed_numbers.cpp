@@ -1,5 +1,6 @@
 // Numbers as the user types them into any field: which separators in which locale, signs,
 // blanks, thousands separators and what no number is; the digits kept exactly; whole numbers.
+// Numbers in the texts the program shows, read back with the locale's grouping.
 
 #include <optional>
 
@@ -19,6 +20,8 @@ private slots:
     void number();
     void wholeNumber_data();
     void wholeNumber();
+    void shownNumber_data();
+    void shownNumber();
 };
 
 void TestTypedNumbers::number_data()
@@ -161,6 +164,60 @@ void TestTypedNumbers::wholeNumber()
     // The locale the caller names decides, not the default one.
     QLocale::setDefault(QLocale::c());
     QTEST(ReadTypedWholeNumber(text, sign, QLocale(locale)), "value");
+}
+
+void TestTypedNumbers::shownNumber_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("value");
+    const std::optional<double> none;
+    const auto row = [](const char* name, const char* locale, const QString& text,
+                        std::optional<double> value) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << text << value;
+    };
+
+    // The locale's grouping, where the locale writes it or not.
+    row("millions, English", "en_US", "1,234,567.25", 1234567.25);
+    row("millions, Czech", "cs_CZ", QStringLiteral("1\u00a0234\u00a0567,25"), 1234567.25);
+    row("Czech groups as plain blanks", "cs_CZ", "1 234 567,25", 1234567.25);
+    row("millions, German", "de_DE", "1.234.567,25", 1234567.25);
+    row("groups out of place", "en_US", "12,34,567", 1234567.0);
+    row("no groups", "cs_CZ", "1234567,25", 1234567.25);
+    // The group separator is never a decimal one; otherwise either separator.
+    row("comma groups in English", "en_US", "1,234", 1234.0);
+    row("point groups in German", "de_DE", "1.234", 1234.0);
+    row("point in Czech", "cs_CZ", "1234.5", 1234.5);
+    row("comma in Czech", "cs_CZ", "0,29", 0.29);
+    // Blanks around, a sign.
+    row("blanks around", "cs_CZ", QStringLiteral(" \t12,5\u00a0"), 12.5);
+    row("negative", "en_US", "-1,234.5", -1234.5);
+    row("plus", "cs_CZ", "+3", 3.0);
+    // No number.
+    row("empty", "en_US", "", none);
+    row("blank", "cs_CZ", "  ", none);
+    row("equals sign", "en_US", "=", none);
+    row("formula", "en_US", "=1+2", none);
+    row("unit after it", "cs_CZ", QStringLiteral("12 K\u010d"), none);
+    row("group first", "en_US", ",5", none);
+    row("group last", "en_US", "1,", none);
+    row("doubled group", "cs_CZ", "1  234", none);
+    row("group among the decimals", "en_US", "1.234,5", none);
+    row("two decimal separators", "cs_CZ", "1,2,3", none);
+    row("blank where groups are no blanks", "en_US", "1 234", none);
+    row("exponent", "en_US", "1e3", none);
+    row("infinity", "en_US", "inf", none);
+}
+
+void TestTypedNumbers::shownNumber()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(locale));
+    QTEST(ReadShownNumber(text), "value");
+    // The locale the caller names decides, not the default one.
+    QLocale::setDefault(QLocale::c());
+    QTEST(ReadShownNumber(text, QLocale(locale)), "value");
 }
 
 QTEST_GUILESS_MAIN(TestTypedNumbers)
