@@ -242,6 +242,8 @@ QStringList FuelNamesByName(Database& db)
 
 QList<Driver> ReadDrivers(Database& db)
 {
+    // The drivers and their groups as one moment saw them.
+    Transaction tx(db);
     // Every driver's groups in one statement rather than one per driver.
     QHash<int, QStringList> groups;
     QSqlQuery licences = Exec(db, QStringLiteral("SELECT rr.ridic_id, r.skupina FROM ridici_ridicaky rr "
@@ -255,6 +257,7 @@ QList<Driver> ReadDrivers(Database& db)
         drivers.append({id, ColumnText(query.value(1)), ColumnText(query.value(2)),
                         groups.value(id).join(QStringLiteral(", ")), query.value(3).toDate()});
     }
+    tx.commit();
     return drivers;
 }
 

@@ -114,6 +114,8 @@ struct Driver {
     QString groups;
     QDate born;
 };
+// Every driver with the groups of their licences, read in one transaction (the running one, if
+// any); throws DatabaseError.
 QList<Driver> ReadDrivers(Database& db);
 
 } // namespace Refuelling

@@ -10,7 +10,6 @@
 #include <QPointer>
 
 #include "core/DisplayUnits.h"
-#include "core/Errors.h"
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -35,11 +34,6 @@ namespace
 {
 
 constexpr int kColumnWidths[] = {250, 150, 150};
-
-Database& db()
-{
-    return Database::main();
-}
 
 } // namespace
 
@@ -227,14 +221,10 @@ int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::Li
 {
     int result = 0;
     if (m_sortColumn == ColumnModelYear) {
-        const QString group = QLocale().groupSeparator();
-        const auto year = [&group](QString text) {
-            if (!group.isEmpty())
-                text.remove(group);
-            return text.trimmed().toInt(); // unreadable: 0
-        };
-        const int x = year(a.modelYear);
-        const int y = year(b.modelYear);
+        // A year that does not read counts as 0.
+        const auto year = [](const QString& text) { return ReadShownNumber(text).value_or(0); };
+        const double x = year(a.modelYear);
+        const double y = year(b.modelYear);
         result = x < y ? -1 : (y < x ? 1 : 0);
     } else {
         QCollator collator;
@@ -345,13 +335,9 @@ void TfmVozidla::btUpravitClick()
     if (id < 1)
         return;
     std::optional<Fields> fields;
-    try {
-        Transaction tx(db());
-        fields = Vehicles::ReadVehicle(db(), id);
-        tx.commit();
-    } catch (const std::exception&) {
-        return; // rolled back; the fields and the vehicle they belong to stay as they were
-    }
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { fields = Vehicles::ReadVehicle(db, id); }))
+        return; // the fields and the vehicle they belong to stay as they were
     if (!fields)
         return;
     m_idupr = id;

@@ -13,9 +13,7 @@ namespace
 
 QList<PickerRow> readDrivers()
 {
-    Transaction tx(Database::main());
     const QList<Refuelling::Driver> drivers = Refuelling::ReadDrivers(Database::main());
-    tx.commit();
     QList<PickerRow> rows;
     for (const Refuelling::Driver& d : drivers)
         rows.append(

@@ -43,6 +43,7 @@ private slots:
     void enterSavesWhereverTheFocusIs_data();
     void enterSavesWhereverTheFocusIs();
     void editLoadsTheChosenVehicle();
+    void editThatCannotReadSaysSo();
     void failedSaveKeepsTheFields_data();
     void failedSaveKeepsTheFields();
     void reserveButton_data();
@@ -316,6 +317,24 @@ void TestVehicleWindow::failedSaveKeepsTheFields()
     QCOMPARE(m_window->idupr(), id);
     QCOMPARE(storedNames(), QStringList{"Car"});
     QVERIFY(!Database::main().inTransaction());
+}
+
+void TestVehicleWindow::editThatCannotReadSaysSo()
+{
+    AddVehicle(QStringLiteral("Alpha"));
+    open();
+    select(QStringLiteral("Alpha"));
+    edit("ledNazev")->setText(QStringLiteral("Typed"));
+    Database::main().close();
+    KeyClick(child<QPushButton>("btUpravit"), Qt::Key_Space);
+
+    // The read's error is told; the fields and the vehicle a Save would write stay as they were.
+    QCOMPARE(m_world->dialogs.texts(),
+             QStringList{StandardErrorText(QStringLiteral("CantObtainData"), QStringLiteral("EIBClientError"),
+                                           Preloz("Dialogs", "DatabaseNotConnected"))});
+    QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Typed"));
+    QCOMPARE(m_window->idupr(), 0);
+    QVERIFY(m_window->isVisible());
 }
 
 void TestVehicleWindow::reserveButton_data()
