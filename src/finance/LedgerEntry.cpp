@@ -1,6 +1,7 @@
 #include "finance/LedgerEntry.h"
 
 #include <limits>
+#include <utility>
 
 #include <QSqlQuery>
 
@@ -285,6 +286,18 @@ std::optional<StoredEntry> ReadEntry(Database& db, const LedgerKind& kind, int i
             e.document = {name, description, false};
     }
     return stored;
+}
+
+NewEntryStart ReadNewEntryStart(Database& db, const LedgerKind& kind, int entryId, int categoryId)
+{
+    NewEntryStart start;
+    if (entryId > 0) {
+        if (std::optional<StoredEntry> stored = ReadEntry(db, kind, entryId))
+            start.copied = std::move(stored->entry);
+    } else if (categoryId > 0 && ReadCategoryName(db, kind, categoryId)) {
+        start.categoryId = categoryId;
+    }
+    return start;
 }
 
 } // namespace Finance

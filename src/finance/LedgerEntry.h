@@ -112,4 +112,14 @@ struct StoredEntry {
 // DatabaseError.
 std::optional<StoredEntry> ReadEntry(Database& db, const LedgerKind& kind, int id);
 
+// What a new entry starts from in the edit dialog, copied from what the ledger window points at.
+struct NewEntryStart {
+    std::optional<LedgerEntry> copied; // a stored row: its amount, lifetime, description, category
+    int categoryId = 0;                // otherwise a category on its own; 0 for none
+};
+
+// The start of a new entry: row `entryId` when it is above 0 (nothing when it is gone), else
+// category `categoryId` when it is above 0 and exists. Throws DatabaseError.
+NewEntryStart ReadNewEntryStart(Database& db, const LedgerKind& kind, int entryId, int categoryId);
+
 } // namespace Finance

@@ -1,6 +1,5 @@
 #include "finance/TfmVydaje.h"
 
-#include <exception>
 #include <utility>
 
 #include <QHash>
@@ -257,15 +256,6 @@ void TfmVydaje::showEvent(QShowEvent* event)
     translate();
     VytvorSloupce();
     VytvorSloupceStromu();
-    // The showing's reads share one transaction: each read on its own would end in a commit of its
-    // own, which the engine writes through to the disk. A read that fails says so itself.
-    std::optional<Transaction> reads;
-    try {
-        reads.emplace(Database::main());
-    } catch (const std::exception&) {
-    }
-    m_listPage->selectors().reset();
-    m_treePage->selectors().reset();
     {
         const QSignalBlocker blocker(PageControl1);
         PageControl1->setCurrentWidget(TabSheet1);
@@ -274,13 +264,14 @@ void TfmVydaje::showEvent(QShowEvent* event)
     m_treePage->clear();
     btFiltr->setEnabled(true);
     m_choose->forget();
-    cboVydajeSelect();
-    // Nothing was written: a commit that fails loses nothing.
-    try {
-        if (reads)
-            reads->commit();
-    } catch (const std::exception&) {
-    }
+    // The showing's reads share one transaction: each read on its own would end in a commit of its
+    // own, which the engine writes through to the disk. A read that fails says so itself; a
+    // database that cannot be read at all says so once, not once for each read.
+    Acting::InTransaction(QStringLiteral("CantObtainData"), [this](Database&) {
+        m_listPage->selectors().reset();
+        m_treePage->selectors().reset();
+        cboVydajeSelect();
+    });
     CenterOnScreen(this);
 }
 

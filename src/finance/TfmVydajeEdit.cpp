@@ -227,13 +227,8 @@ void TfmVydajeEdit::updateEnabled()
 void TfmVydajeEdit::prepareShowing()
 {
     cboBodyNazev->clear();
-    // The programme names offered are a convenience: without them the dialog still works.
-    if (m_kind.hasPoints) {
-        try {
-            cboBodyNazev->addItems(FidelityPoints::ReadNames(Database::main()));
-        } catch (const std::exception&) {
-        }
-    }
+    if (m_kind.hasPoints)
+        cboBodyNazev->addItems(FidelityPoints::NamesToOffer(Database::main()));
     cboBodyNazev->setCurrentIndex(-1);
     cboBodyNazev->setEditText(QString());
     updateEnabled();
@@ -242,7 +237,8 @@ void TfmVydajeEdit::prepareShowing()
     ledCena->setFocus();
 }
 
-void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories, const NewEntrySource& source)
+void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
+                               const Finance::NewEntryStart& start)
 {
     m_vehicleId = vehicleId;
     setWindowTitle(Preloz(m_kind.newTitleKey));
@@ -259,32 +255,23 @@ void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
     cbOpakovanyVydaj->setChecked(false);
     // dtpOpakovatDo keeps the date it last had.
 
-    // A failure while copying leaves the fields as far as they were filled.
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        if (source.entryId > 0) {
-            if (const auto stored = Finance::ReadEntry(db, m_kind, source.entryId)) {
-                const LedgerEntry& e = stored->entry;
-                ledCena->setText(Finance::EditableAmount(e.amount));
-                ledZivotnost->setText(editableNumber(e.lifetime));
-                cboZivotnost->setCurrentIndex(e.lifetimeUnit);
-                moPopis->setPlainText(e.description);
-                if (e.categoryId > 0)
-                    selectCategory(e.categoryId);
-            }
-        } else if (source.categoryId > 0 && Finance::ReadCategoryName(db, m_kind, source.categoryId)) {
-            selectCategory(source.categoryId);
-        }
-        tx.commit();
-    } catch (const std::exception&) {
+    if (start.copied) {
+        const LedgerEntry& e = *start.copied;
+        ledCena->setText(Finance::EditableAmount(e.amount));
+        ledZivotnost->setText(editableNumber(e.lifetime));
+        cboZivotnost->setCurrentIndex(e.lifetimeUnit);
+        moPopis->setPlainText(e.description);
+        if (e.categoryId > 0)
+            selectCategory(e.categoryId);
+    } else if (start.categoryId > 0) {
+        selectCategory(start.categoryId);
     }
     if (cboTyp->currentIndex() < 0 && cboTyp->count() > 0)
         cboTyp->setCurrentIndex(0);
     prepareShowing();
 }
 
-bool TfmVydajeEdit::prepareEdit(int id)
+void TfmVydajeEdit::prepareEdit(int id, const QList<Category>& categories, const Finance::StoredEntry& stored)
 {
     setWindowTitle(Preloz(m_kind.editTitleKey));
     translate();
@@ -292,14 +279,7 @@ bool TfmVydajeEdit::prepareEdit(int id)
     cboTypOpakovani->setCurrentIndex(kMonthly);
     cbOpakovanyVydaj->setChecked(false);
 
-    Database& db = Database::main();
-    Transaction tx(db);
-    const QList<Category> categories = Finance::ReadCategories(db, m_kind);
-    const std::optional<Finance::StoredEntry> stored = Finance::ReadEntry(db, m_kind, id);
-    tx.commit();
-    if (!stored)
-        return false;
-    const LedgerEntry& e = stored->entry;
+    const LedgerEntry& e = stored.entry;
     // A change moves the row to the current vehicle.
     const int current = CurrentVehicleId();
     m_vehicleId = current > 0 ? current : e.vehicleId;
@@ -314,9 +294,8 @@ bool TfmVydajeEdit::prepareEdit(int id)
     edDokument1->setText(e.document.name);
     ledPopisDokumentu1->setText(e.document.description);
     m_editedId = id;
-    m_series = stored->series;
+    m_series = stored.series;
     prepareShowing();
-    return true;
 }
 
 bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
@@ -346,7 +325,7 @@ bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
     entry.lifetime = ReadTypedWholeNumber(ledZivotnost->text(), TypedSign::Refused).value_or(0); // empty is 0
     entry.lifetimeUnit = qMax(0, cboZivotnost->currentIndex());
     if (mode() == Mode::New) {
-        entry.points = ledBody->text().trimmed().toLongLong();
+        entry.points = ReadTypedWholeNumber(ledBody->text(), TypedSign::Refused).value_or(0); // empty is 0
         entry.programme = cboBodyNazev->currentText();
     }
     if (m_kind.hasDocument && !recurrence.on)
@@ -423,28 +402,37 @@ bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& sourc
     if (vehicleId <= 0)
         return false;
     QList<Category> categories;
-    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
-                               [&](Database& db) { categories = Finance::ReadCategories(db, kind); }))
+    Finance::NewEntryStart start;
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            categories = Finance::ReadCategories(db, kind);
+            if (!categories.isEmpty())
+                start = Finance::ReadNewEntryStart(db, kind, source.entryId, source.categoryId);
+        }))
         return false;
     if (categories.isEmpty()) {
         ShowWarning(DelphiFormat(Preloz(kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
         return false;
     }
     TfmVydajeEdit& dialog = editorOf(kind);
-    dialog.prepareNew(vehicleId, categories, source);
+    dialog.prepareNew(vehicleId, categories, start);
     return execModal(&dialog) == QDialog::Accepted;
 }
 
 bool EditLedgerEntry(const Finance::LedgerKind& kind, int id)
 {
-    TfmVydajeEdit& dialog = editorOf(kind);
-    bool prepared = false;
-    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] { prepared = dialog.prepareEdit(id); }))
+    QList<Category> categories;
+    std::optional<Finance::StoredEntry> stored;
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            categories = Finance::ReadCategories(db, kind);
+            stored = Finance::ReadEntry(db, kind, id);
+        }))
         return false;
-    if (!prepared) { // deleted meanwhile
+    if (!stored) { // deleted meanwhile
         ShowError(Preloz("Dialogs", "CantObtainData"));
         return false;
     }
+    TfmVydajeEdit& dialog = editorOf(kind);
+    dialog.prepareEdit(id, categories, *stored);
     return execModal(&dialog) == QDialog::Accepted;
 }
 

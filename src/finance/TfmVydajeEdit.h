@@ -51,12 +51,12 @@ public:
 
     Mode mode() const;
 
-    // New: empties the fields for the vehicle, fills the categories and copies what the source
-    // points at (never the date or the document; a failure there is ignored).
-    void prepareNew(int vehicleId, const QList<Finance::Category>& categories, const NewEntrySource& source);
-    // Edit: the stored row, saved for the current vehicle. Throws DatabaseError; false when the row
-    // does not exist.
-    bool prepareEdit(int id);
+    // New: empties the fields for the vehicle, fills the categories and copies what the window
+    // pointed at (never the date or the document).
+    void prepareNew(int vehicleId, const QList<Finance::Category>& categories,
+                    const Finance::NewEntryStart& start = {});
+    // Edit: stored row id, saved for the current vehicle.
+    void prepareEdit(int id, const QList<Finance::Category>& categories, const Finance::StoredEntry& stored);
 
     QLineEdit* ledCena;
     QDateEdit* dtpDatum;
@@ -117,8 +117,9 @@ private:
 std::optional<Finance::SeriesScope> AskSeriesScope(const QString& questionKey);
 
 // The New command of a ledger for the current vehicle (MainWindowApi): warns with the kind's
-// "no category" text and returns false when no category exists; otherwise prepares the ledger's
-// dialog (prefilled from source), shows it and returns true when it saved.
+// "no category" text and returns false when no category exists, and shows the standard error and
+// returns false when the categories or what source points at cannot be read; otherwise prepares
+// the ledger's dialog (prefilled from source), shows it and returns true when it saved.
 bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& source);
 // The Edit command for row id of a ledger: false when it cannot be read (the standard error
 // shown) or when the dialog did not save; true after a save.

@@ -1,5 +1,8 @@
 #include "refuelling/FidelityPoints.h"
 
+#include <exception>
+
+#include <QDebug>
 #include <QSqlQuery>
 
 #include "store/RowValues.h"
@@ -53,6 +56,16 @@ QStringList ReadNames(Database& db)
         names.append(query.value(0).toString());
     tx.commit();
     return names;
+}
+
+QStringList NamesToOffer(Database& db)
+{
+    try {
+        return ReadNames(db);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The fidelity programme names could not be read:" << e.what();
+        return {};
+    }
 }
 
 qint64 SignedPoints(const QString& sign, const QString& digits)

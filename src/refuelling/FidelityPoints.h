@@ -30,6 +30,10 @@ QList<Entry> ReadList(Database& db);
 std::optional<Entry> ReadEntry(Database& db, int id);
 // The programme names in use, without blank ones, ordered as the database returns DISTINCT.
 QStringList ReadNames(Database& db);
+// The programme names a field offers to choose from: ReadNames, or none when they cannot be read.
+// They are only offered, so a failure leaves the field to be typed into and goes to the log rather
+// than to the user. Runs in a transaction of its own; never throws.
+QStringList NamesToOffer(Database& db);
 
 // The points of a sign ("+" or "-") and the typed digits. The digits may exceed the column's
 // range; the engine refuses such a value when it is saved.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
@@ -107,6 +108,8 @@ private slots:
     void typing();
     void prefill_data();
     void prefill();
+    void newWhoseCopyCannotBeRead();
+    void newWithoutProgrammeNames();
     void newSingleWithPointsAndDocument();
     void newMonthlySeries();
     void refusedOkKeepsInput_data();
@@ -404,6 +407,35 @@ void TestLedgerEditor::prefill()
         from));
     QVERIFY(!m_open);
     QCOMPARE(RowCount(kind.table), 1);
+}
+
+void TestLedgerEditor::newWhoseCopyCannotBeRead()
+{
+    const LedgerKind& kind = LedgerOfRow();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    const int row = AddEntry(kind, m_car, QDate(2023, 1, 10), QStringLiteral("5.00"), fuel, "Oil");
+    // The categories still read; the row to copy no longer does.
+    Exec(Database::main(), QStringLiteral("ALTER TABLE %1 DROP popis").arg(kind.table));
+    QVERIFY(!NewLedgerEntry(kind, {row, 0}));
+    // Said so, rather than an empty dialog as if nothing had been chosen to copy.
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+}
+
+void TestLedgerEditor::newWithoutProgrammeNames()
+{
+    EXPENDITURES_ONLY();
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    Exec(Database::main(), QStringLiteral("DROP TABLE body"));
+    // The names are only offered: the dialog opens without them, and the failure goes to the log.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("programme names")));
+    runNew([](TfmVydajeEdit& d) {
+        QCOMPARE(d.cboBodyNazev->count(), 0);
+        d.btStorno->click();
+    });
+    QVERIFY(m_dialog);
+    QVERIFY(errorsShown().isEmpty());
 }
 
 void TestLedgerEditor::newSingleWithPointsAndDocument()

@@ -29,6 +29,7 @@
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
 #include "core/AppContext.h"
+#include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
@@ -91,6 +92,7 @@ private slots:
 
     void documentColumnsRepairedOnShow();
     void browseButtons();
+    void unreadableDatabaseSaysSoOnce();
     void periodsAndSums_data();
     void periodsAndSums();
     void monthWithoutYearIsRefused();
@@ -262,6 +264,18 @@ void TestLedgerWindow::browseButtons()
     }
     m_window->btNapoveda->click();
     QCOMPARE(m_world->desktop.openedUrls.size(), 1);
+}
+
+void TestLedgerWindow::unreadableDatabaseSaysSoOnce()
+{
+    Database::main().close();
+    open();
+    // The document columns' repair is one step, the showing's reads are another: not a box for
+    // each read.
+    const QString error =
+        StandardErrorText(QStringLiteral("CantObtainData"), QStringLiteral("EIBClientError"),
+                          Preloz("Dialogs", "DatabaseNotConnected"));
+    QCOMPARE(m_world->dialogs.texts(), QStringList(LedgerOfRow().repairsDocumentColumns ? 2 : 1, error));
 }
 
 void TestLedgerWindow::periodsAndSums_data()
