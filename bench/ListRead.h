@@ -1,47 +1,31 @@
 #pragma once
 
-// The yardstick of the main list's load, in bench_main_list and in startup_bare alike: one plain
-// ordered read of a vehicle's refuellings with their drivers' names, every value of every row
-// fetched into a plain struct, as any reader would hold them. QtSql alone, so that the bare
-// start-up program needs nothing of Vozlog.
+// The yardstick of the lists' loads (the main list, the trip book, the ledgers): the statement
+// that a list runs, taken from the program, run on its own and every value of every row fetched
+// through the engine's client library (DirectRows) into a plain struct, as any reader would hold
+// them. Nothing of what the program makes of the rows: a slower read in the program shows against
+// it instead of moving with it.
 
 #include <vector>
 
-#include <QDate>
-#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
+
+#include "store/DirectRows.h"
+
+class Database;
 
 namespace Bench
 {
 
-struct ListRow {
-    int id = 0;
-    QDate date;
-    int odometer = 0;
-    double volume = 0;
-    double pricePerVolume = 0;
-    double totalPrice = 0;
-    QString full;
-    QString note;
-    QString firstName;
-    QString surname;
-};
-
-// One parameter: the vehicle's id.
-inline const char* const kListReadSql =
-    "SELECT t.id, t.datum, t.tachometr, t.litru, t.cena_za_l, t.celkova_cena, t.plna, t.poznamky, "
-    "r.jmeno, r.prijmeni FROM tankovani t LEFT JOIN ridici r ON r.id=t.rid WHERE t.aid=? "
-    "ORDER BY t.datum, t.tachometr";
-
-// The rows of an executed kListReadSql, to its end.
-inline std::vector<ListRow> ReadListRows(QSqlQuery& query)
+// Every row of `sql` run with `values`, each filled by `fill(fetched, row)`.
+template <typename Row, typename Fill>
+std::vector<Row> ReadFloorRows(Database& db, const QString& sql, const QVariantList& values, Fill fill)
 {
-    std::vector<ListRow> rows;
-    while (query.next())
-        rows.push_back({query.value(0).toInt(), query.value(1).toDate(), query.value(2).toInt(),
-                        query.value(3).toDouble(), query.value(4).toDouble(), query.value(5).toDouble(),
-                        query.value(6).toString(), query.value(7).toString(), query.value(8).toString(),
-                        query.value(9).toString()});
+    DirectRows fetched(db, sql, values);
+    std::vector<Row> rows;
+    while (fetched.next())
+        fill(fetched, rows.emplace_back());
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTime>
 
+#include "ListRead.h"
 #include "store/Database.h"
 #include "store/DirectRows.h"
 #include "trips/TripBook.h"
@@ -41,34 +42,32 @@ struct FloorRow {
     QString note, customerFirst, customerLast, driverFirst, driverLast, vehicle;
 };
 
-// The yardstick of the trip benchmarks: every row of a statement over a book's select fetched
-// through the client API into plain structs; the number of rows.
+// The yardstick of the trip benchmarks: every row of a statement over a book's select, read as
+// ReadFloorRows reads; the number of rows.
 inline int ReadTripFloor(Database& db, const Trips::BoundStatement& s, Trips::RecordKind kind)
 {
-    DirectRows q(db, s.sql, s.values);
-    std::vector<FloorRow> rows;
-    while (q.next()) {
-        FloorRow& r = rows.emplace_back();
-        r.id = int(q.units(0));
-        q.timestamp(1, r.departureDay, r.departureTime);
-        if (kind == Trips::RecordKind::Trip)
-            q.timestamp(2, r.arrivalDay, r.arrivalTime);
-        else
-            r.number = q.units(2);
-        r.start = int(q.units(3));
-        r.end = int(q.units(4));
-        r.from = q.text(5);
-        r.to = q.text(6);
-        r.over = q.text(7);
-        r.purpose = q.text(8);
-        r.category = q.isNull(9) ? -1 : int(q.units(9));
-        r.note = q.text(10);
-        r.customerFirst = q.text(11);
-        r.customerLast = q.text(12);
-        r.driverFirst = q.text(13);
-        r.driverLast = q.text(14);
-        r.vehicle = q.text(15);
-    }
+    const std::vector<FloorRow> rows =
+        ReadFloorRows<FloorRow>(db, s.sql, s.values, [kind](const DirectRows& q, FloorRow& r) {
+            r.id = int(q.units(0));
+            q.timestamp(1, r.departureDay, r.departureTime);
+            if (kind == Trips::RecordKind::Trip)
+                q.timestamp(2, r.arrivalDay, r.arrivalTime);
+            else
+                r.number = q.units(2);
+            r.start = int(q.units(3));
+            r.end = int(q.units(4));
+            r.from = q.text(5);
+            r.to = q.text(6);
+            r.over = q.text(7);
+            r.purpose = q.text(8);
+            r.category = q.isNull(9) ? -1 : int(q.units(9));
+            r.note = q.text(10);
+            r.customerFirst = q.text(11);
+            r.customerLast = q.text(12);
+            r.driverFirst = q.text(13);
+            r.driverLast = q.text(14);
+            r.vehicle = q.text(15);
+        });
     return int(rows.size());
 }
 

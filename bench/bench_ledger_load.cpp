@@ -23,6 +23,7 @@
 
 #include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
+#include "ListRead.h"
 #include "finance/LedgerKind.h"
 #include "finance/LedgerList.h"
 #include "finance/TfmVydaje.h"
@@ -102,11 +103,10 @@ qsizetype floorRead(Database& db, int vehicle)
             sums << fetched.text(0);
     }
     const BoundStatement s = RowsStatement(kind, vehicle);
-    std::vector<Row> rows;
-    DirectRows fetched(db, s.sql, s.values);
-    while (fetched.next())
-        rows.push_back({int(fetched.units(0)), fetched.date(1), fetched.text(2), fetched.units(3),
-                        int(fetched.units(4)), int(fetched.units(5))});
+    const std::vector<Row> rows =
+        Bench::ReadFloorRows<Row>(db, s.sql, s.values, [](const DirectRows& q, Row& r) {
+            r = {int(q.units(0)), q.date(1), q.text(2), q.units(3), int(q.units(4)), int(q.units(5))};
+        });
     tx.commit();
     return qsizetype(rows.size());
 }

@@ -4,26 +4,33 @@
 //
 // - the whole load through the vehicle log's reload (AktualizujSeznamVST: status values, tank, points, the
 //   statement, rows, marks, summary, sort) and the list's paint after it, against the engine's
-//   floor: the list's own statement and index walk, every value fetched through the client
-//   library (store/DirectRows) into a plain struct. The two alternate. Per size the ratio; the
-//   growth of the load's time from 10,000 to 100,000 rows over the floor's (the realistic database
-//   outgrows the engine's page cache, so the floor itself grows faster than its rows); the peak
-//   memory (VmHWM) before the start and after it, and what a load adds.
-// - at the largest size, the edit of one row: the middle row's refuelling through the real
-//   command and its real window, whose note is changed and Save clicked; the time from the click
-//   until the command has returned with the list showing the new note (the checks, the save as
-//   long work on its own attachment, the row's re-read). The median.
+//   floor: the statement the log reads its rows by (Refuelling::CourseRowsStatement) and the
+//   drivers' names, run on their own, every value fetched through the client library into plain
+//   structs (ListRead.h). The two alternate. Per size the ratio; the growth of the load's time
+//   from 10,000 to 100,000 rows over the floor's (the realistic database outgrows the engine's
+//   page cache, so the floor itself grows faster than its rows); the peak memory (VmHWM) before
+//   the start and after it, and what a load adds.
+// - at the largest size, what a user waits for after the first Save of an edit: in a new process
+//   (--first-save), the program started on a copy of that database and left to settle, the middle
+//   row's refuelling opened with Enter on the list, its odometer typed 10 km lower (which changes
+//   the consumption of the rows after it) and Save clicked, all as input to the windows; the time
+//   from the click until the program is idle (Idle below: the checks, the save as long work, the
+//   list's update and its paint). One figure per process, since only the first Save after the
+//   start meets cold code and caches; the median over the runs' processes.
 //
 // Every figure goes through Bench::Report; any above its target fails the run.
 //
 //     bench_main_list [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_main_list --first-save DATABASE                      (one first Save, "save <ms>")
 //
-// --smallest: 1,000 refuellings once, the edit there too, no target (a check that the benchmark
-// works).
+// --smallest: 1,000 refuellings once, the first Save there too, no target (a check that the
+// benchmark works).
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <QApplication>
@@ -33,11 +40,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "BenchSupport.h"
+#include "ListRead.h"
 #include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
@@ -47,8 +57,8 @@
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCourse.h"
-#include "refuelling/RefuellingRecordCommands.h"
 #include "store/Database.h"
+#include "store/DirectRows.h"
 
 namespace
 {
@@ -56,10 +66,89 @@ namespace
 // The load's growth from 10,000 to 100,000 rows against the engine's own for the same rows: a
 // tenth more at most.
 constexpr double kGrowthTarget = 1.1;
-constexpr double kEditTargetMs = 50;
+// The first Save, Save to idle: measured by hand with real input on a quiet machine, 38 to 42 ms.
+// A tenth of a second still reads as at once; more is a wait a user notices.
+constexpr double kFirstSaveTargetMs = 100;
 // The peak memory that starting the main window on 100,000 refuellings, its list loaded, may add.
 constexpr double kMemoryTargetMb = 60;
+// How much lower the first Save's odometer is typed: less than the realistic rows' distance, so
+// the order stays and no check asks anything.
+constexpr int kOdometerChange = 10;
 const QString kEditorName = QStringLiteral("fmTankovani");
+
+// The benchmark's application: it notes when the last event of the main thread ended, other than
+// the timer events by which Idle looks, and so knows how long the program has had nothing to do.
+class WatchedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool look = lookTimer != 0 && event->type() == QEvent::Timer &&
+                          static_cast<QTimerEvent*>(event)->timerId() == lookTimer;
+        const bool handled = QApplication::notify(receiver, event);
+        if (!look)
+            lastEnd = clock.nsecsElapsed();
+        return handled;
+    }
+
+    QElapsedTimer clock;
+    qint64 lastEnd = 0; // ns on `clock`
+    int lookTimer = 0;
+};
+
+WatchedApplication* watched()
+{
+    return static_cast<WatchedApplication*>(QCoreApplication::instance());
+}
+
+// Idle: the main thread has handled no event for kQuietMs (events of Idle's own looks apart), so
+// no posted event, paint, queued result of a worker or timer due within that time is left. A
+// program timer due later than that would not count; the program has none in what is measured
+// (the save's long work polls every 100 ms and ends with the work).
+constexpr qint64 kQuietMs = 300;
+
+// Runs the event loop, looking every few milliseconds; each look calls `step`, which returns
+// false once it is done. Steps act through queued calls, never inside a look, so that what they
+// start counts as the program's events and a window's own event loop can run under them. False
+// after `limitMs` without the end.
+bool RunSteps(const std::function<bool()>& step, int limitMs = 120000)
+{
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(2);
+    bool done = false;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!done && !step()) {
+            done = true;
+            loop.quit();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    look.start();
+    watched()->lookTimer = look.timerId();
+    limit.start(limitMs);
+    // A step's window may still run its own loop when this one is told to end: the loop quits on
+    // its return.
+    while (!done && limit.isActive())
+        loop.exec();
+    watched()->lookTimer = 0;
+    return done;
+}
+
+bool quiet()
+{
+    return watched()->clock.nsecsElapsed() - watched()->lastEnd >= kQuietMs * 1000000;
+}
+
+// Runs `action` from the event loop, as an event of its own.
+void Later(std::function<void()> action)
+{
+    QMetaObject::invokeMethod(qApp, std::move(action), Qt::QueuedConnection);
+}
 
 // Modal windows while the benchmark runs: the refuelling window is shown for real; any other (a
 // box that tells of a failed check, load or save) is recorded and answered at once, and the
@@ -104,13 +193,42 @@ private:
     std::function<int(QDialog*)> m_previous;
 };
 
-// The list's own read: its statement, which walks the vehicle's index in the log's order, its rows
-// fetched past the driver into the log's plain structs, and nothing that the list makes of them.
+// A refuelling as the floor reads it.
+struct FloorRow {
+    int id = 0;
+    QDate date;
+    int odometer = 0;
+    qint64 volume = 0; // in the column's smallest unit
+    qint64 pricePerVolume = 0;
+    qint64 totalPrice = 0;
+    QString full;
+    int drivingKind = -1;
+    int fuel = 0;
+    int station = 0;
+    int driver = 0;
+    QString note;
+    int vehicle = 0;
+};
+
+// The floor of the list's load: the drivers' names and the statement the vehicle log reads its
+// rows by, every value into plain structs (ListRead.h).
 bool floorRead(Database& db, int vehicle, int expected)
 {
     try {
         Transaction tx(db);
-        const std::vector<Refuelling::CourseRow> rows = Refuelling::ReadCourse(db, {vehicle, {}, {}, {}, {}});
+        std::unordered_map<int, QString> drivers;
+        DirectRows names(db, QStringLiteral("SELECT id, jmeno, prijmeni FROM ridici"));
+        while (names.next())
+            drivers.emplace(int(names.units(0)), names.text(1) + QLatin1Char(' ') + names.text(2));
+        const Refuelling::CourseStatement s =
+            Refuelling::CourseRowsStatement({vehicle, {}, {}, {}, {}, true});
+        const std::vector<FloorRow> rows =
+            Bench::ReadFloorRows<FloorRow>(db, s.sql, s.values, [](const DirectRows& q, FloorRow& r) {
+                r = {int(q.units(0)), q.date(1),       int(q.units(2)),  q.units(3),
+                     q.units(4),      q.units(5),      q.text(6),        q.isNull(7) ? -1 : int(q.units(7)),
+                     int(q.units(8)), int(q.units(9)), int(q.units(10)), q.text(11),
+                     int(q.units(12))};
+            });
         tx.commit();
         if (rows.size() == size_t(expected))
             return true;
@@ -139,68 +257,6 @@ bool reload(Refuelling::MainListView& list, int expected, DialogWatch& watch)
         return true;
     std::fprintf(stderr, "the list shows %d rows of %d\n", list.model()->rowCount(), expected);
     return false;
-}
-
-// Whether a row of the list shows `text` in any column.
-bool listShows(const QAbstractItemModel& model, const QString& text)
-{
-    for (int column = 0; column < model.columnCount(); ++column)
-        if (!model.match(model.index(0, column), Qt::DisplayRole, text, 1, Qt::MatchExactly).isEmpty())
-            return true;
-    return false;
-}
-
-// Edits the refuelling of the list's row `row` (made the focused one) through the real command:
-// once its window shows, a zero timer types `note` and clicks Save. Milliseconds from the click
-// until the command has returned; nothing (having said why) when the window did not show, another
-// window showed, or the list does not show the note afterwards.
-std::optional<double> editRow(Refuelling::MainListView& list, int row, const QString& note,
-                              DialogWatch& watch)
-{
-    const int rows = list.model()->rowCount();
-    list.setCurrentIndex(list.model()->index(row, 0));
-    const int id = list.focusedId();
-    if (id <= 0) {
-        std::fprintf(stderr, "row %d has no refuelling\n", row);
-        return std::nullopt;
-    }
-    QElapsedTimer clock;
-    bool clicked = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!window || window->objectName() != kEditorName)
-            return;
-        poll.stop();
-        auto* field = window->findChild<QLineEdit*>(QStringLiteral("moPoznamky"));
-        auto* save = window->findChild<QPushButton*>(QStringLiteral("btUlozit"));
-        if (!field || !save) {
-            std::fprintf(stderr, "the refuelling window has no moPoznamky or btUlozit\n");
-            window->reject();
-            return;
-        }
-        field->setText(note);
-        clicked = true;
-        clock.start();
-        save->click();
-    });
-    poll.start();
-    Refuelling::UpravitZaznamExecute(id);
-    const double ms = clicked ? clock.nsecsElapsed() / 1e6 : 0;
-    poll.stop();
-    if (!watch.none())
-        return std::nullopt;
-    if (!clicked) {
-        std::fprintf(stderr, "the refuelling window did not show\n");
-        return std::nullopt;
-    }
-    if (list.model()->rowCount() != rows || !listShows(*list.model(), note)) {
-        std::fprintf(stderr, "after the edit the list (%d rows of %d) does not show the note \"%s\"\n",
-                     list.model()->rowCount(), rows, qPrintable(note));
-        return std::nullopt;
-    }
-    return ms;
 }
 
 } // namespace
@@ -259,11 +315,192 @@ private:
     QTemporaryDir m_home;
 };
 
+namespace
+{
+
+// A click of `button` as the mouse gives it, to its window's handle.
+void Click(QWidget* button)
+{
+    QWidget* window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(window, button->rect().center()));
+}
+
+// The digits of a text: the odometer column's, whatever the locale groups them by.
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+// --first-save: the program started on a copy of `database`, its first Save as described at the
+// top, printed as "save <ms>". A process exit code other than 0 after saying why it failed.
+int firstSave(const QString& database)
+{
+    Bench::World world;
+    world.openSettings();
+    DialogWatch watch;
+    Program program;
+    if (!program.start(database, watch))
+        return 1;
+    Refuelling::MainListView& list = *program.list;
+    TfmMain& main = *program.window;
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main)) {
+        std::fprintf(stderr, "the main window did not become active\n");
+        return 1;
+    }
+    // The start settled: what it left to do after its first paint is not the Save's.
+    if (!RunSteps([] { return !quiet(); })) {
+        std::fprintf(stderr, "the program did not settle after its start\n");
+        return 1;
+    }
+    const int rows = list.model()->rowCount();
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(rows / 2, 0));
+    const int id = list.focusedId();
+    if (id <= 0) {
+        std::fprintf(stderr, "row %d has no refuelling\n", rows / 2);
+        return 1;
+    }
+
+    enum class Stage { Open, Type, Save, Saved } stage = Stage::Open;
+    bool commandReturned = false;
+    QDialog* editor = nullptr;
+    QString odometer;
+    qint64 clicked = 0;
+    qint64 idleAt = 0;
+    const bool ended = RunSteps([&] {
+        switch (stage) {
+        case Stage::Open:
+            // Enter on the list, as a user opens the focused refuelling.
+            Later([&] {
+                QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+                commandReturned = true;
+            });
+            stage = Stage::Type;
+            return true;
+        case Stage::Type: {
+            editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!editor || editor->objectName() != kEditorName || !quiet())
+                return !commandReturned;
+            auto* field = editor->findChild<QLineEdit*>(QStringLiteral("ledTachometr"));
+            if (!field) {
+                std::fprintf(stderr, "the refuelling window has no ledTachometr\n");
+                editor->reject();
+                return false;
+            }
+            odometer = QString::number(digitsOf(field->text()).toInt() - kOdometerChange);
+            Later([editor, field, odometer] {
+                field->setFocus();
+                QTest::keyClick(editor->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+                for (const QChar digit : odometer)
+                    QTest::keyClick(editor->windowHandle(), digit.toLatin1());
+            });
+            stage = Stage::Save;
+            return true;
+        }
+        case Stage::Save: {
+            if (!quiet())
+                return true;
+            auto* save = editor->findChild<QPushButton*>(QStringLiteral("btUlozit"));
+            if (!save) {
+                std::fprintf(stderr, "the refuelling window has no btUlozit\n");
+                editor->reject();
+                return false;
+            }
+            Later([save, &clicked] {
+                clicked = watched()->clock.nsecsElapsed();
+                Click(save);
+            });
+            stage = Stage::Saved;
+            return true;
+        }
+        case Stage::Saved:
+            if (!commandReturned || QApplication::activeModalWidget() || !quiet())
+                return true;
+            idleAt = watched()->lastEnd;
+            return false;
+        }
+        return false;
+    });
+    if (!ended) {
+        std::fprintf(stderr, "the first Save did not end (at step %d)\n", int(stage));
+        return 1;
+    }
+    if (!watch.none())
+        return 1;
+    if (clicked == 0) {
+        std::fprintf(stderr, "the refuelling window did not show\n");
+        return 1;
+    }
+    // Stored, and shown in the focused row of an unchanged list.
+    const QVariant stored =
+        Scalar(Database::main(), QStringLiteral("SELECT tachometr FROM tankovani WHERE id = ?"), {id});
+    bool shown = false;
+    const QModelIndex current = list.currentIndex();
+    for (int column = 0; column < list.model()->columnCount(); ++column)
+        shown |= digitsOf(list.model()->index(current.row(), column).data().toString()) == odometer;
+    if (stored.toString() != odometer || list.model()->rowCount() != rows || list.focusedId() != id ||
+        !shown) {
+        std::fprintf(stderr,
+                     "after the Save the odometer %s is stored as %s and %s in the list (%d rows of %d)\n",
+                     qPrintable(odometer), qPrintable(stored.toString()), shown ? "shown" : "not shown",
+                     list.model()->rowCount(), rows);
+        return 1;
+    }
+    std::printf("save %.3f\n", (idleAt - clicked) / 1e6);
+    return 0;
+}
+
+// The first Save in new processes of this benchmark, one each, started with `environment` (this
+// one's before a program in it chose its own folders); the median in ms, none after saying why
+// one failed.
+std::optional<double> firstSaves(const QString& database, int processes,
+                                 const QProcessEnvironment& environment)
+{
+    QList<double> times;
+    for (int p = 0; p < processes; ++p) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-save"), database});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            std::fprintf(stderr, "the first Save's process failed\n");
+            return std::nullopt;
+        }
+        bool read = false;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith("save ")) {
+                times << line.mid(5).toDouble(&read);
+                break;
+            }
+        if (!read) {
+            std::fprintf(stderr, "the first Save's process printed no time\n");
+            return std::nullopt;
+        }
+        std::printf("first Save %d: %.1f ms\n", p + 1, times.last());
+    }
+    return Bench::Median(times);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     Bench::DefaultToOffscreen();
-    QApplication app(argc, argv);
-    const Bench::Options options = Bench::ReadOptions(app.arguments());
+    WatchedApplication app(argc, argv);
+    app.clock.start();
+    const QStringList args = app.arguments();
+    const qsizetype save = args.indexOf(QStringLiteral("--first-save"));
+    if (save > 0 && save + 1 < args.size())
+        return firstSave(args.at(save + 1));
+    const Bench::Options options = Bench::ReadOptions(args);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const char* const name = "main_list";
     const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};
     Bench::World world;
@@ -327,19 +564,13 @@ int main(int argc, char** argv)
         previous = times;
     }
 
-    // The edit, on the largest vehicle, whose list is loaded: its middle row.
-    const int size = sizes.last();
-    QList<double> edits;
-    for (int r = options.smallest ? 0 : -1; r < options.runCount(); ++r) {
-        const std::optional<double> ms =
-            editRow(*program->list, size / 2, QStringLiteral("edited %1 at %2").arg(r + 1).arg(size), watch);
-        if (!ms)
-            return 1;
-        if (r >= 0)
-            edits << *ms;
-    }
-    passed &= Bench::Report(name, QStringLiteral("one-row edit, Save to the list updated"), size,
-                            Bench::Median(edits), kEditTargetMs, "ms", options.smallest);
+    // The first Save, on the largest vehicle: its database as made, which no program has changed.
     program.reset();
+    const std::optional<double> firstSave =
+        firstSaves(world.folder() + QStringLiteral("/bench.fdb"), options.runCount(), environment);
+    if (!firstSave)
+        return 1;
+    passed &= Bench::Report(name, QStringLiteral("first Save after the start, odometer changed, to idle"),
+                            sizes.last(), *firstSave, kFirstSaveTargetMs, "ms", options.smallest);
     return passed ? 0 : 1;
 }

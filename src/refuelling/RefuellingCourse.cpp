@@ -77,40 +77,58 @@ bool CourseOrder(const CourseRow& a, const CourseRow& b)
     return std::tie(a.datum, a.tachometr, a.id) < std::tie(b.datum, b.tachometr, b.id);
 }
 
+namespace
+{
+
+// The filter's conditions and their values.
+CourseStatement conditionsOf(const CourseFilter& filter)
+{
+    CourseStatement c{QStringLiteral("WHERE aid=?"), {filter.vehicleId}};
+    if (filter.from.isValid()) {
+        c.sql += QStringLiteral(" AND datum >= ?");
+        c.values << filter.from;
+    }
+    if (filter.to.isValid()) {
+        c.sql += QStringLiteral(" AND datum <= ?");
+        c.values << filter.to;
+    }
+    if (filter.fuelId) {
+        c.sql += QStringLiteral(" AND phm=?");
+        c.values << *filter.fuelId;
+    }
+    if (filter.stationId) {
+        c.sql += QStringLiteral(" AND pumpa=?");
+        c.values << *filter.stationId;
+    }
+    return c;
+}
+
+} // namespace
+
+CourseStatement CourseRowsStatement(const CourseFilter& filter)
+{
+    const CourseStatement conditions = conditionsOf(filter);
+    // In the order of the vehicle's index, and with a FIRST that makes the engine walk that index
+    // instead of sorting every row of the vehicle in memory first (some hundred bytes a row);
+    // without the index it sorts, with the same result.
+    return {QStringLiteral("SELECT FIRST 2147483647 ") + kColumns + conditions.sql +
+                QStringLiteral(" ORDER BY aid, datum, tachometr, id"),
+            conditions.values};
+}
+
 std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter)
 {
     const QHash<int, QString> drivers = readDriverNames(db);
-    QString conditions = QStringLiteral("WHERE aid=?");
-    QVariantList values{filter.vehicleId};
-    if (filter.from.isValid()) {
-        conditions += QStringLiteral(" AND datum >= ?");
-        values << filter.from;
-    }
-    if (filter.to.isValid()) {
-        conditions += QStringLiteral(" AND datum <= ?");
-        values << filter.to;
-    }
-    if (filter.fuelId) {
-        conditions += QStringLiteral(" AND phm=?");
-        values << *filter.fuelId;
-    }
-    if (filter.stationId) {
-        conditions += QStringLiteral(" AND pumpa=?");
-        values << *filter.stationId;
-    }
+    const CourseStatement conditions = conditionsOf(filter);
     // A log holds up to some hundred thousand rows: they come straight from the engine's fetch
     // into a store of their count, which never grows by copying (half as much again at its peak,
     // and up to twice the rows held after).
     std::vector<CourseRow> rows;
     rows.reserve(size_t(
-        Scalar(db, QStringLiteral("SELECT COUNT(*) FROM tankovani ") + conditions, values).toLongLong()));
-    // In the order of the vehicle's index, and with a FIRST that makes the engine walk that index
-    // instead of sorting every row of the vehicle in memory first (some hundred bytes a row);
-    // without the index it sorts, with the same result.
-    DirectRows fetched(db,
-                       QStringLiteral("SELECT FIRST 2147483647 ") + kColumns + conditions +
-                           QStringLiteral(" ORDER BY aid, datum, tachometr, id"),
-                       values);
+        Scalar(db, QStringLiteral("SELECT COUNT(*) FROM tankovani ") + conditions.sql, conditions.values)
+            .toLongLong()));
+    const CourseStatement statement = CourseRowsStatement(filter);
+    DirectRows fetched(db, statement.sql, statement.values);
     while (fetched.next())
         rows.push_back(readRow(fetched, drivers, filter.notes));
     return rows;

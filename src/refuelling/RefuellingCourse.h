@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 class Database;
 class DirectRows;
@@ -70,6 +71,13 @@ struct CourseFilter {
 // The vehicle's refuellings that pass the filter, in CourseOrder: one statement, each row read
 // once; their notes empty unless the filter asks for them. Throws DatabaseError.
 std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter);
+// The statement by which ReadCourse reads the rows, with its values: kCourseValueColumns, then
+// the note and the vehicle. For a reader that must see the very rows the log reads.
+struct CourseStatement {
+    QString sql;
+    QVariantList values;
+};
+CourseStatement CourseRowsStatement(const CourseFilter& filter);
 // One refuelling as ReadCourse gives it; none when no row has that id. Throws DatabaseError.
 std::optional<CourseRow> ReadCourseRow(Database& db, int id);
 
