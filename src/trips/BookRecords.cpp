@@ -5,7 +5,7 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
-#include "gui/ExportWriting.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "trips/TripEdit.h"
 
@@ -149,36 +149,26 @@ QStringList ReadAllPlaces(Database& db, RecordKind kind)
     return places;
 }
 
-BoundStatement MultiEditStatement(RecordKind kind, const MultiEditChange& change, int id, bool withDriver)
+RowValues MultiEditRow(const MultiEditChange& change, bool withDriver)
 {
-    BoundStatement s;
-    QStringList assignments;
-    const auto set = [&](const char* column, const QVariant& value) {
-        assignments << QStringLiteral(" %1=?").arg(QLatin1String(column));
-        s.values << value;
-    };
+    RowValues row;
     if (change.from)
-        set("odkud", *change.from);
+        row.add(QStringLiteral("odkud"), *change.from);
     if (change.to)
-        set("kam", *change.to);
+        row.add(QStringLiteral("kam"), *change.to);
     if (change.over)
-        set("pres", *change.over);
+        row.add(QStringLiteral("pres"), *change.over);
     if (change.categoryIndex > 0)
-        set("typ_jizdy", change.categoryIndex - 1);
+        row.add(QStringLiteral("typ_jizdy"), change.categoryIndex - 1);
     if (withDriver && !change.driverId.isUnchanged())
-        set("rid", NullableId(change.driverId.id()));
+        row.add(QStringLiteral("rid"), NullableId(change.driverId.id()));
     if (!change.customerId.isUnchanged())
-        set("kid", NullableId(change.customerId.id()));
+        row.add(QStringLiteral("kid"), NullableId(change.customerId.id()));
     if (change.purpose)
-        set("ucel_jizdy", *change.purpose);
+        row.add(QStringLiteral("ucel_jizdy"), *change.purpose);
     if (change.note)
-        set("poznamka", *change.note);
-    if (assignments.isEmpty())
-        return {};
-    s.sql = QStringLiteral("UPDATE ") + tableOf(kind) + QStringLiteral(" SET") +
-            assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE id=?");
-    s.values << id;
-    return s;
+        row.add(QStringLiteral("poznamka"), *change.note);
+    return row;
 }
 
 std::optional<DriverCollision> FindDriverCollision(Database& db, RecordKind kind, int recordId, int driverId)
@@ -270,30 +260,34 @@ MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& 
                 result.warnings << CollisionWarning(kind, *collision);
                 result.log << CollisionLogLine(kind, *collision, newDriverName);
             }
-        const BoundStatement s = MultiEditStatement(kind, change, id, withDriver);
-        if (s.sql.isEmpty())
+        const RowValues row = MultiEditRow(change, withDriver);
+        if (row.isEmpty())
             continue;
-        Exec(db, s.sql, s.values);
+        row.update(db, tableOf(kind), {id});
         ++result.statements;
     }
     tx.commit();
     return result;
 }
 
-QString WriteCollisionLog(const QStringList& lines)
+QString CollisionLogPath()
 {
     ExportName name;
     name.title = Preloz(QStringLiteral("Other"), QStringLiteral("CollidingDriversLog"));
     name.extension = QStringLiteral("txt");
-    return WriteExport(nullptr, name,
-                       [&lines](QIODevice& file) {
-                           QByteArray bytes;
-                           for (const QString& line : lines)
-                               bytes += line.toUtf8() + "\r\n";
-                           file.write(bytes);
-                       },
-                       {ExportOpens::File, LangKey{"Dialogs", "dlgRBECollidingDriversLogSaved"},
-                        LangKey{"Dialogs", "CantObtainData"}});
+    return ExportFilePath(name);
+}
+
+void SaveCollisionLog(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    SaveFileWhole(path, [&bytes](QIODevice& file) {
+        file.write(bytes);
+        // A stop asked for while the log was written keeps no file either.
+        LongOperation::step();
+    });
 }
 
 } // namespace Trips

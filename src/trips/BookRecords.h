@@ -11,11 +11,13 @@
 #include "core/LongOperation.h"
 #include "core/PickedId.h"
 #include "store/Database.h"
+#include "store/RowValues.h"
 #include "trips/TripBook.h"
 
 // What the commands of both books (the trips and the trip documents) read and write without
 // widgets: one record for an editor, the place lists the editors offer, the return trip, the
-// record copied for Paste, and the multiple edit with its driver collision test and log. Every
+// record copied for Paste, and the multiple edit with its driver collision test and the file of
+// its log. Every
 // value is bound; the reads run in the caller's transaction and throw DatabaseError.
 namespace Trips
 {
@@ -78,9 +80,9 @@ struct MultiEditChange {
     std::optional<QString> note;
 };
 
-// The UPDATE of one record with the set columns only (the driver only with `withDriver`); an
-// empty statement when nothing is set.
-BoundStatement MultiEditStatement(RecordKind kind, const MultiEditChange& change, int id, bool withDriver);
+// The columns a multiple edit writes into one record: the set ones only (the driver only with
+// `withDriver`); empty when nothing is set.
+RowValues MultiEditRow(const MultiEditChange& change, bool withDriver);
 
 // Another record of the new driver, of any vehicle, at the same time as the edited record:
 // trips whose periods overlap (one ending when the other departs is free), documents issued in
@@ -116,9 +118,11 @@ MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& 
                                const MultiEditChange& change,
                                const LongOperation::RowProgress& progress = {});
 
-// Writes the collision log to the export folder (created when missing) as UTF-8 with CR LF,
-// replacing a file of the name; then tells the user and opens it. A failure is shown and
-// opens nothing. Returns the file written, empty after a failure.
-QString WriteCollisionLog(const QStringList& lines);
+// The collision log's file in the export folder, which is created when missing. Throws FileError.
+QString CollisionLogPath();
+// Writes the collision log whole to `path` as UTF-8 with CR LF, replacing a file of the name.
+// Throws FileSaveError, and a stop of long work (LongOperation::Cancelled) up to the last line;
+// either leaves no new file.
+void SaveCollisionLog(const QString& path, const QStringList& lines);
 
 } // namespace Trips

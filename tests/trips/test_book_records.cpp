@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/Connection.h"
+#include "trips/BookCommands.h"
 #include "trips/BookRecords.h"
 #include "trips/TripDocument.h"
 
@@ -48,8 +49,8 @@ private slots:
     void recordGoneReadsNothing();
     void returnTrip();
     void placeLists();
-    void multiEditStatement_data();
-    void multiEditStatement();
+    void multiEditRow_data();
+    void multiEditRow();
     void multiEditChangesOnlyTheSetColumns();
     void multiEditWithNothingSetRunsNoStatement();
     void driverCollisions_data();
@@ -199,40 +200,44 @@ void TestBookRecords::placeLists()
     QCOMPARE(ReadAllPlaces(db, RecordKind::Document), documents.from);
 }
 
-void TestBookRecords::multiEditStatement_data()
+void TestBookRecords::multiEditRow_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("part"); // what the change sets
     QTest::addColumn<bool>("withDriver");
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QVariantList>("values");
-    const QVariant nullId(QMetaType::fromType<int>());
-    QTest::newRow("nothing") << 0 << 0 << true << QString() << QVariantList();
-    QTest::newRow("to only") << 0 << 1 << true << "UPDATE jizdy SET kam=? WHERE id=?"
-                             << QVariantList{"Ostrava", 7};
+    // The columns the change writes into the record, as "COLUMN=value" (<customer>: the
+    // customer's id); every other column stays as it was.
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("nothing") << 0 << 0 << true << QStringList();
+    QTest::newRow("to only") << 0 << 1 << true << QStringList{"KAM=Ostrava"};
     QTest::newRow("category, driver cleared, customer")
-        << 0 << 2 << true << "UPDATE jizdy SET typ_jizdy=?, rid=?, kid=? WHERE id=?"
-        << QVariantList{1, nullId, 5, 7};
+        << 0 << 2 << true << QStringList{"TYP_JIZDY=1", "RID=<null>", "KID=<customer>"};
     QTest::newRow("driver held back by a collision")
-        << 0 << 2 << false << "UPDATE jizdy SET typ_jizdy=?, kid=? WHERE id=?" << QVariantList{1, 5, 7};
+        << 0 << 2 << false << QStringList{"TYP_JIZDY=1", "KID=<customer>"};
     QTest::newRow("every text of a document")
-        << 1 << 3 << true
-        << "UPDATE doklady_jizdy SET odkud=?, kam=?, pres=?, ucel_jizdy=?, poznamka=? WHERE id=?"
-        << QVariantList{"O'Brien", "%", "", "NULL", "_", 7};
+        << 1 << 3 << true << QStringList{"ODKUD=O'Brien", "KAM=%", "PRES=", "UCEL_JIZDY=NULL", "POZNAMKA=_"};
 }
 
-void TestBookRecords::multiEditStatement()
+void TestBookRecords::multiEditRow()
 {
     QFETCH(int, kind);
     QFETCH(int, part);
     QFETCH(bool, withDriver);
+    QFETCH(QStringList, written);
+    const int customer = Fixture::AddContact(QStringLiteral("Cy"), QStringLiteral("Client"));
+    Fixture::Document d{at(5, 7), 10, 20, 42, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    d.driver = m_driver;
+    d.purpose = QStringLiteral("visit");
+    d.note = QStringLiteral("note");
+    const int id = kind == 0 ? m_t1 : Fixture::AddDocument(m_b, d);
+    const QString table = kind == 0 ? QStringLiteral("jizdy") : QStringLiteral("doklady_jizdy");
     MultiEditChange change;
     if (part == 1)
         change.to = QStringLiteral("Ostrava");
     if (part == 2) {
         change.categoryIndex = 2;
         change.driverId = PickedId();
-        change.customerId = PickedId::of(5);
+        change.customerId = PickedId::of(customer);
     }
     if (part == 3) {
         change.from = QStringLiteral("O'Brien");
@@ -241,9 +246,19 @@ void TestBookRecords::multiEditStatement()
         change.purpose = QStringLiteral("NULL");
         change.note = QStringLiteral("_");
     }
-    const BoundStatement s = MultiEditStatement(RecordKind(kind), change, 7, withDriver);
-    QTEST(s.sql, "sql");
-    QTEST(s.values, "values");
+    QStringList expected = Fixture::RowText(table, id);
+    for (QString column : written) {
+        column.replace(QStringLiteral("<customer>"), QString::number(customer));
+        const QString name = column.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        const auto it = std::find_if(expected.begin(), expected.end(),
+                                     [&name](const QString& c) { return c.startsWith(name); });
+        QVERIFY2(it != expected.end(), qPrintable(name));
+        *it = column;
+    }
+    const RowValues row = MultiEditRow(change, withDriver);
+    QCOMPARE(row.isEmpty(), written.isEmpty());
+    QCOMPARE(row.update(Database::main(), table, {id}), written.isEmpty() ? 0 : 1);
+    QCOMPARE(Fixture::RowText(table, id), expected);
 }
 
 void TestBookRecords::multiEditChangesOnlyTheSetColumns()
