@@ -1,12 +1,11 @@
 #include "maintenance/DueCheck.h"
 
-#include "core/Clock.h"
-#include "core/Settings.h"
 #include "core/TextAid.h"
+#include "core/VehicleLogAccess.h"
 #include "gui/Acting.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
-#include "store/Database.h"
+#include "maintenance/DueQuery.h"
 
 namespace Maintenance
 {
@@ -16,16 +15,11 @@ void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
     MainWindowApi* window = mainWindow();
     if (!window || window->currentVehicleIndex() < 0)
         return;
-    const int months = Settings::UdrzbaMesice.read();
-    const int km = Settings::UdrzbaKm.read();
     const int vehicleId = window->currentVehicleId();
     std::optional<Category> due;
     // Committed before any window shows.
-    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
-            const DueLimits limits =
-                dueLimitsFor(Today(), months, ReadVehicleStatus(vehicleId).currentOdometer, km);
-            due = FirstDueCategory(db, vehicleId, limits);
-        }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { due = DueCategoryOf(db, vehicleId); }))
         return;
     if (due)
         showDue(*due);

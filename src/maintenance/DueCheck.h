@@ -5,8 +5,9 @@
 #include "maintenance/MaintenanceData.h"
 
 // The due check of the main window: for the current vehicle, or for every vehicle in turn. It
-// reaches the main window only through MainWindowApi, and shows what is due through a callback
-// (the maintenance window in due mode; a recorder in tests and benchmarks).
+// asks the query (maintenance/DueQuery.h), reaches the main window only through MainWindowApi,
+// and shows what is due through a callback (the maintenance window in due mode; a recorder in
+// tests and benchmarks) or says that nothing is.
 namespace Maintenance
 {
 

@@ -1,6 +1,7 @@
 // The due check on a real database: the inclusive limits, the five statements' order and
 // categories, the menu's "nothing is due" box against the silent start-up, and the check of
-// every vehicle, which ends on the vehicle it started from without reloading the main list.
+// every vehicle, which ends on the vehicle it started from without reloading the main list; the
+// check's query alone, for any vehicle.
 
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "MaintenanceFixtures.h"
 #include "core/Settings.h"
 #include "maintenance/DueCheck.h"
+#include "maintenance/DueQuery.h"
 
 using namespace Maintenance;
 using namespace Mnt;
@@ -31,6 +33,7 @@ private slots:
     void noVehicleDoesNothing();
     void statusComputedAnew();
     void allVehicles();
+    void queryOfAnyVehicle();
 
 private:
     QList<Category> run(CheckOrigin origin);
@@ -214,6 +217,30 @@ void TestDueCheck::allVehicles()
     // The status values belong to the vehicle shown again.
     QCOMPARE(m_world->window.statusVehicle, cars.at(1));
     QCOMPARE(m_world->window.status.currentOdometer, 20000);
+}
+
+void TestDueCheck::queryOfAnyVehicle()
+{
+    // The query answers for the vehicle it is given, by that vehicle's own odometer, whichever
+    // vehicle the main window shows, and neither selects a vehicle nor shows anything.
+    const QList<int>& cars = m_world->vehicles;
+    AddRefuelling(cars.at(0), QDate(2025, 1, 1), 30000);
+    AddRefuelling(cars.at(1), QDate(2025, 1, 1), 20000);
+    AddItem(cars.at(1), 0, 20500, QDate(2030, 1, 1)); // due: 20,000 + 500
+    AddItem(cars.at(2), 0, 501, QDate(2030, 1, 1));   // not due: no refuellings, so 0 + 500
+    AddInspection(cars.at(2), QDate(2025, 2, 28));    // due: the clamped month end
+    const int selections = m_world->window.loudSelections + m_world->window.quietSelections;
+    ScriptedDialogs dialogs;
+    Database& db = Database::main();
+    Transaction tx(db);
+    QCOMPARE(DueCategoryOf(db, cars.at(0)), std::nullopt);
+    QCOMPARE(DueCategoryOf(db, cars.at(1)), std::optional<Category>(Category::Udrzba));
+    QCOMPARE(m_world->window.status.currentOdometer, 20000);
+    QCOMPARE(DueCategoryOf(db, cars.at(2)), std::optional<Category>(Category::Prohlidky));
+    tx.commit();
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(m_world->window.vehicleIndex, 0);
+    QCOMPARE(m_world->window.loudSelections + m_world->window.quietSelections, selections);
 }
 
 QTEST_MAIN(TestDueCheck)
