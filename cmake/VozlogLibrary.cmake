@@ -1,15 +1,17 @@
-# How a folder of src/ becomes a library: vozlog_library(), and a subsystem's folder its logic and
-# its windows libraries: vozlog_subsystem(). The build of the program includes
-# this file, and so does the layer check of `make check` (tools/check-build-layers.sh), which
-# builds planted violations through the same functions and flags.
+# How a folder of src/ becomes a library: vozlog_library(), a subsystem's folder its logic and
+# its windows libraries: vozlog_subsystem(), and the program of them all: vozlog_program(). The
+# build of the program includes this file, and so does the layer check of `make check`
+# (tools/check-build-layers.sh), which builds planted violations through the same functions and
+# flags.
 
 # A library's sources compile in batches, each one file that includes several of them, so Qt's
 # headers are parsed once per batch instead of once per source.
 option(VOZLOG_UNITY_BUILD "Compile the libraries' sources in batches" ON)
 
-# Each src/ folder is one library for the tests and benchmarks (a subsystem's folder two); its
-# sources are every file in the folder. Shared by default: as static libraries every test program carried a copy of nearly the
-# whole program, some 20 MB each, and linking those copies was a sixth of the build's time.
+# Each src/ folder is one library for the tests and benchmarks (a subsystem's folder two): the
+# folder's files, or for a subsystem the files its lists place on each side. Shared by default:
+# as static libraries every test program carried a copy of nearly the whole program, some 20 MB
+# each, and linking those copies was a sixth of the build's time.
 option(VOZLOG_SHARED_LIBRARIES "Build the program's folders as shared libraries" ON)
 if(VOZLOG_SHARED_LIBRARIES)
     set(vozlog_library_type SHARED)
@@ -23,12 +25,16 @@ endif()
 # time (that loading cost the start some 5 ms).
 #
 # The layers are a fact of the build, not a convention:
-# - A shared library is linked with -z defs: every symbol it uses must come from what it links
-#   itself, so a call into a folder it does not link fails its own link, not a test's much later.
+# - Each library is linked on its own with -z defs (a static library through a shared link of
+#   its objects made for that alone, its link check): every symbol it uses must come from what it
+#   links itself, so a call into a folder it does not link fails that link, not a test's much
+#   later. The program, whose one link of all objects would resolve such a call, is built only
+#   after every library's link check, so `make run` fails on it too.
 # - A library that links neither Qt Widgets nor the gui library (core, store, output and the
-#   subsystems' logic libraries) is a logic library: it compiles with the precompiled header without widgets, so a window class does not
-#   compile there unless its header is included by hand, which tools/check-layers.py refuses.
-# tools/check-build-layers.sh plants both violations and shows that the build fails on them.
+#   subsystems' logic libraries) is a logic library: it compiles with the precompiled header
+#   without widgets, so a window class does not compile there unless its header is included by
+#   hand, which tools/check-layers.py refuses.
+# tools/check-build-layers.sh plants these violations and shows that the build fails on them.
 function(vozlog_library name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -59,60 +65,107 @@ function(vozlog_library_of name sources)
         vozlog_use_pch(${name}_objects vozlog_logic_pch)
     endif()
     add_library(${name} ${vozlog_library_type} $<TARGET_OBJECTS:${name}_objects>)
-    if(VOZLOG_SHARED_LIBRARIES)
-        target_link_options(${name} PRIVATE LINKER:-z,defs)
-    endif()
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF) # the objects have theirs
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    if(VOZLOG_SHARED_LIBRARIES)
+        target_link_options(${name} PRIVATE LINKER:-z,defs)
+        set_target_properties(${name} PROPERTIES VOZLOG_LINK_CHECK ${name})
+    else()
+        # The shared link of the objects that a shared library would have, made only for its
+        # -z defs; built with the program (vozlog_program), never installed.
+        add_library(${name}_link_check SHARED EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}_objects>)
+        set_target_properties(${name}_link_check PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+        target_link_libraries(${name}_link_check PRIVATE ${ARGN})
+        target_link_options(${name}_link_check PRIVATE LINKER:-z,defs)
+        set_target_properties(${name} PROPERTIES VOZLOG_LINK_CHECK ${name}_link_check)
+    endif()
     set_property(GLOBAL APPEND PROPERTY VOZLOG_LIBRARIES ${name})
 endfunction()
 
-# A subsystem's folder (refuelling, trips, ...) is two libraries, split by file name:
-# - vozlog_<folder>_logic: its records, checks, queries, computations and the data of its exports.
-#   It links what LOGIC names and never Qt Widgets nor the gui library, so it compiles with the
-#   logic precompiled header: a window or a message box in one of its files does not compile, and
-#   one whose header is included by hand does not link.
-# - vozlog_<folder>: its windows, pages, menus and commands, above its logic; it links the logic
-#   library and what WINDOWS names. Other folders, the tests and the program use this name, so they
-#   get both.
-# A file is a window's when its name says so (VOZLOG_WINDOW_FILE: a Tfm form, a window, dialog,
-# view, page, menu, popup, chart, fields, commands or edit base, and every .ui form), or when the
-# folder names it in WINDOW_FILES (by its name without extension: both its header and its source):
-# a file that is named like logic but shows boxes or uses the windows' shared parts. LOGIC_FILES
-# names the few the other way round: logic whose name reads like a window's. Every other file is
-# logic, so a new file lands on one side by its name, and one on the wrong side fails its
-# library's build. tools/check-layers.py checks the logic libraries' sources and links.
-set(VOZLOG_WINDOW_FILE
-    "^(Tfm[A-Za-z0-9_]*|[A-Za-z0-9_]*(Window|Dialog|View|Page|Menu|Popup|Chart|Fields|Commands|EditBase)[A-Za-z0-9_]*)\\.(h|cpp|ui)$")
+# vozlog_program(<name> SOURCES <sources> LIBRARIES <libraries>): a program that links the
+# libraries' objects (none of the libraries themselves), built after every one of their link
+# checks, so that a call from a lower library into a higher one fails the program's build as it
+# fails the library's own link.
+function(vozlog_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    foreach(library ${arg_LIBRARIES})
+        target_link_libraries(${name} PRIVATE ${library}_objects)
+        get_target_property(check ${library} VOZLOG_LINK_CHECK)
+        add_dependencies(${name} ${check})
+    endforeach()
+endfunction()
+
+# A subsystem's folder (refuelling, trips, ...) is two libraries, each with the files its
+# CMakeLists.txt places there by name:
+# - vozlog_<folder>_logic (LOGIC_SOURCES): its records, checks, queries, computations and the data
+#   of its exports. It links what LOGIC names and never Qt Widgets, Qt Print Support, Qt Charts nor
+#   the gui library, so it compiles with the logic precompiled header: a window or a message box
+#   in one of its files does not compile, and one whose header is included by hand does not link.
+# - vozlog_<folder> (WINDOW_SOURCES): its windows, pages, menus and commands, and whatever else
+#   uses the windows' shared parts (a box, the sortable list, a stored colour drawn, a template
+#   slot), above its logic; it links the logic library and what WINDOWS names. Other folders, the
+#   tests and the program use this name, so they get both.
+# A name in the lists stands for the files of that name without extension (its .h, .cpp and
+# .ui), so a header never lands apart from its source. A file goes to the side of what it uses,
+# not of what it is called; each file of the folder is placed in exactly one list, so a new file
+# is placed by hand (see vozlog_check_placement), and one on the wrong side fails its library's
+# build. tools/check-layers.py checks the logic libraries' sources and links.
 function(vozlog_subsystem folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LOGIC;WINDOWS;WINDOW_FILES;LOGIC_FILES")
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
-    set(logic_sources)
-    set(window_sources)
-    foreach(source ${sources})
-        get_filename_component(file ${source} NAME)
-        get_filename_component(base ${source} NAME_WLE)
-        if(base IN_LIST arg_LOGIC_FILES)
-            list(APPEND logic_sources ${source})
-        elseif(file MATCHES "${VOZLOG_WINDOW_FILE}" OR base IN_LIST arg_WINDOW_FILES)
-            list(APPEND window_sources ${source})
-        else()
-            list(APPEND logic_sources ${source})
-        endif()
-    endforeach()
-    # A name in the list whose file has gone would leave the list stale.
-    foreach(base ${arg_WINDOW_FILES} ${arg_LOGIC_FILES})
-        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}.h AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}.cpp)
-            message(FATAL_ERROR "src/${folder}: the lists of its files name ${base}, which has no ${base}.h nor ${base}.cpp")
-        endif()
-    endforeach()
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LOGIC;LOGIC_SOURCES;WINDOWS;WINDOW_SOURCES")
+    vozlog_check_placement(${folder} ${CMAKE_CURRENT_SOURCE_DIR} "${arg_LOGIC_SOURCES}" "${arg_WINDOW_SOURCES}")
     foreach(forbidden Qt6::Widgets Qt6::PrintSupport Qt6::Charts vozlog_gui)
         if(forbidden IN_LIST arg_LOGIC)
             message(FATAL_ERROR "src/${folder}: its logic library may not link ${forbidden}")
         endif()
     endforeach()
+    vozlog_placed_files(logic_sources ${CMAKE_CURRENT_SOURCE_DIR} "${arg_LOGIC_SOURCES}")
+    vozlog_placed_files(window_sources ${CMAKE_CURRENT_SOURCE_DIR} "${arg_WINDOW_SOURCES}")
     vozlog_library_of(vozlog_${folder}_logic "${logic_sources}" ${arg_LOGIC})
     vozlog_library_of(vozlog_${folder} "${window_sources}" vozlog_${folder}_logic ${arg_WINDOWS})
+endfunction()
+
+# vozlog_placed_files(<variable> <folder> <names>): the .h, .cpp and .ui files of the names.
+function(vozlog_placed_files variable dir names)
+    set(files)
+    foreach(name ${names})
+        foreach(extension h cpp ui)
+            if(EXISTS ${dir}/${name}.${extension})
+                list(APPEND files ${dir}/${name}.${extension})
+            endif()
+        endforeach()
+    endforeach()
+    set(${variable} ${files} PARENT_SCOPE)
+endfunction()
+
+# vozlog_check_placement(<folder> <dir> <logic names> <window names>): stops the configure step
+# when a .h, .cpp or .ui file of the folder is in neither list or in both, or when a name in a
+# list has no file (a list gone stale). Needs no target, so the layer check runs it in script mode.
+function(vozlog_check_placement folder dir logic windows)
+    set(problems)
+    foreach(name ${logic} ${windows})
+        if(NOT EXISTS ${dir}/${name}.h AND NOT EXISTS ${dir}/${name}.cpp AND NOT EXISTS ${dir}/${name}.ui)
+            list(APPEND problems "${name} is listed, but the folder has no ${name}.h, .cpp nor .ui")
+        endif()
+    endforeach()
+    # A new file configures again (CONFIGURE_DEPENDS), so it is placed before it is built.
+    if(CMAKE_SCRIPT_MODE_FILE)
+        file(GLOB files RELATIVE ${dir} ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
+    else()
+        file(GLOB files RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
+    endif()
+    list(SORT files)
+    foreach(file ${files})
+        string(REGEX REPLACE "\\.[^.]*$" "" name ${file})
+        if(name IN_LIST logic AND name IN_LIST windows)
+            list(APPEND problems "${file} is placed both with the logic and with the windows")
+        elseif(NOT name IN_LIST logic AND NOT name IN_LIST windows)
+            list(APPEND problems "${file} is placed nowhere: name it in LOGIC_SOURCES or WINDOW_SOURCES")
+        endif()
+    endforeach()
+    if(problems)
+        list(JOIN problems "\n  " text)
+        message(FATAL_ERROR "src/${folder}: the placement of its files:\n  ${text}")
+    endif()
 endfunction()

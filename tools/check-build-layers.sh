@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Shows that the build itself keeps the layers:
 #     tools/check-build-layers.sh <scratch folder>
-# A small CMake project in the scratch folder makes libraries through the program's own
-# vozlog_library() and vozlog_subsystem() (cmake/VozlogLibrary.cmake) and precompiled headers
-# (cmake/PrecompiledHeaders.cmake), so with the same flags: -z defs, and the precompiled header
-# without widgets for a library that links neither Qt Widgets nor the gui library. Planted in such a
-# logic library,
+# A small CMake project in the scratch folder makes libraries and programs through the program's
+# own vozlog_library(), vozlog_subsystem() and vozlog_program() (cmake/VozlogLibrary.cmake) and
+# precompiled headers (cmake/PrecompiledHeaders.cmake), so with the same flags: -z defs, and the
+# precompiled header without widgets for a library that links neither Qt Widgets nor the gui
+# library. Planted in such a logic library,
 #   - a widget used without its header must not compile,
 #   - a widget header included by hand and used must not link (the library links no widgets),
 #   - a call of a function that nothing it links defines must not link;
-#   - in a subsystem's folder, whose windows use widgets, a widget used in a file that is named as
-#     logic must not compile, and with its header included by hand must not link;
+#   - in a subsystem's folder, whose windows use widgets, a widget used in a file that its list
+#     places with the logic must not compile, and with its header included by hand must not link;
+#   - a program of a store-like library and a gui-like one above it, where the store's file calls
+#     the gui's function through a declaration written by hand: the program's build must fail
+#     (its one link of all objects alone would resolve the call), with shared libraries and with
+#     static ones;
 # and the same libraries without the plant, a logic one and a window one above it, must build, and
-# so must a subsystem's logic and windows.
-# Each plant must fail for its own reason, named in the compiler's or linker's message.
+# so must a subsystem's logic and windows, and a program of clean libraries.
+# A subsystem's file that its lists place nowhere, or on both sides, or a name in a list without
+# a file, must stop the configure step (vozlog_check_placement, run in script mode).
+# Each plant must fail for its own reason, named in the compiler's, linker's or CMake's message.
 # Exit status: 0 the build keeps the layers, 1 it does not, 2 the check cannot run.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,16 +37,31 @@ library() {
     echo "add_subdirectory($1)" >>"$project/CMakeLists.txt"
 }
 
-# subsystem <folder> <logic file> <its source>: a subsystem folder of a window, whose file name
-# makes it one, and a logic file, each on its side by its name.
+# subsystem <folder> <logic file> <its source>: a subsystem folder of a window and a logic file,
+# each placed on its side by the folder's lists.
 subsystem() {
     mkdir -p "$project/$1"
-    echo "vozlog_subsystem($1 LOGIC Qt6::Core WINDOWS Qt6::Widgets)" >"$project/$1/CMakeLists.txt"
+    echo "vozlog_subsystem($1 LOGIC Qt6::Core LOGIC_SOURCES $2 WINDOWS Qt6::Widgets WINDOW_SOURCES ShownWindow)" \
+        >"$project/$1/CMakeLists.txt"
     printf '%s\n' '#include <QString>
 #include <QWidget>
 QString describe();
 void showDescription() { QWidget window; window.setWindowTitle(describe()); window.show(); }' >"$project/$1/ShownWindow.cpp"
     printf '%s\n' "$3" >"$project/$1/$2.cpp"
+    echo "add_subdirectory($1)" >>"$project/CMakeLists.txt"
+}
+
+# program <folder> <store-like source> <gui-like source>: two libraries, the gui-like one above
+# the store-like one, and a program of both.
+program() {
+    mkdir -p "$project/$1/store" "$project/$1/gui"
+    printf '%s\n' "$2" >"$project/$1/store/store.cpp"
+    printf '%s\n' "$3" >"$project/$1/gui/gui.cpp"
+    printf '%s\n' 'int main() { return 0; }' >"$project/$1/main.cpp"
+    printf '%s\n' "add_subdirectory(store)" "add_subdirectory(gui)" \
+        "vozlog_program($1 SOURCES main.cpp LIBRARIES vozlog_$1_gui vozlog_$1_store)" >"$project/$1/CMakeLists.txt"
+    echo "vozlog_library(vozlog_$1_store Qt6::Core)" >"$project/$1/store/CMakeLists.txt"
+    echo "vozlog_library(vozlog_$1_gui vozlog_$1_store Qt6::Widgets)" >"$project/$1/gui/CMakeLists.txt"
     echo "add_subdirectory($1)" >>"$project/CMakeLists.txt"
 }
 
@@ -75,6 +96,17 @@ subsystem widget_header_subsystem Records '#include <QString>
 #include <QtWidgets/QWidget>
 QString describe() { QWidget window; return window.windowTitle(); }'
 
+program clean_program '#include <QString>
+QString storedName() { return QStringLiteral("stored"); }' '#include <QString>
+#include <QWidget>
+QString storedName();
+void showStored() { QWidget window; window.setWindowTitle(storedName()); window.show(); }'
+program upward_program '#include <QString>
+void showInGui(const QString& text);
+void storeSomething() { showInGui(QStringLiteral("stored")); }' '#include <QString>
+#include <QWidget>
+void showInGui(const QString& text) { QWidget window; window.setWindowTitle(text); window.show(); }'
+
 compiler=()
 if command -v clang++ >/dev/null; then
     compiler=(-DCMAKE_CXX_COMPILER="$(command -v clang++)")
@@ -83,17 +115,22 @@ generator=()
 if command -v ninja >/dev/null; then
     generator=(-G Ninja)
 fi
-if ! cmake -S "$project" -B "$work/build" "${generator[@]}" "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    -DVOZLOG_PRECOMPILED_HEADERS=ON -DVOZLOG_SHARED_LIBRARIES=ON >"$work/configure.log" 2>&1; then
-    cat "$work/configure.log" >&2
-    echo "check-build-layers: the check's project does not configure" >&2
-    exit 2
-fi
+# configure <tree> <shared libraries: ON|OFF> <precompiled headers: ON|OFF>
+configure() {
+    if ! cmake -S "$project" -B "$work/$1" "${generator[@]}" "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug \
+        -DVOZLOG_PRECOMPILED_HEADERS=$3 -DVOZLOG_SHARED_LIBRARIES=$2 >"$work/configure-$1.log" 2>&1; then
+        cat "$work/configure-$1.log" >&2
+        echo "check-build-layers: the check's project does not configure" >&2
+        exit 2
+    fi
+}
+configure build ON ON
 
 failed=0
-# builds <target> <log>: the build's status, its output in the log.
+tree=build
+# builds <target> <log>: the build's status in the current tree, its output in the log.
 builds() {
-    cmake --build "$work/build" --target "$1" >"$work/$2.log" 2>&1
+    cmake --build "$work/$tree" --target "$1" >"$work/$2.log" 2>&1
 }
 # must_build <target>
 must_build() {
@@ -139,6 +176,51 @@ must_fail yes vozlog_widget_header_subsystem_logic "undefined (reference|symbol)
     "a widget in a subsystem's logic file that includes its header by hand"
 must_fail yes vozlog_undefined_symbol "undefined (reference|symbol).*definedNowhere" \
     "a call of a function that nothing the library links defines"
+
+must_build clean_program
+must_fail no upward_program "undefined (reference|symbol).*showInGui" \
+    "a store's call into the gui through a declaration written by hand, in the program's build"
+# With static libraries the program's build fails through the libraries' link checks. That tree
+# compiles its four small files without precompiled headers, which cost more to make than they
+# save there.
+configure build-static OFF OFF
+tree=build-static
+must_build clean_program
+must_fail no upward_program "undefined (reference|symbol).*showInGui" \
+    "a store's call into the gui through a declaration written by hand, in the program's build of static libraries"
+tree=build
+
+# placement <case> <logic names> <window names> <message pattern> <what>: a folder of a logic file
+# and a window's, placed by the lists given; with a pattern, the configure step must stop.
+placement() {
+    local folder=$work/placement/$1
+    mkdir -p "$folder"
+    touch "$folder/Records.h" "$folder/Records.cpp" "$folder/ShownWindow.cpp" "$folder/ShownWindow.ui"
+    printf '%s\n' "cmake_minimum_required(VERSION 3.25)" "include($source_dir/cmake/VozlogLibrary.cmake)" \
+        "vozlog_check_placement($1 \"$folder\" \"$2\" \"$3\")" >"$folder/check.cmake"
+    if cmake -P "$folder/check.cmake" >"$folder/check.log" 2>&1; then
+        if [ -n "$4" ]; then
+            echo "check-build-layers: $1: the configure step goes on, but $5 must stop it" >&2
+            failed=1
+        else
+            echo "check-build-layers: $1: the configure step goes on"
+        fi
+    elif [ -z "$4" ]; then
+        cat "$folder/check.log"
+        echo "check-build-layers: $1: the configure step stops, but every file is placed" >&2
+        failed=1
+    elif grep -Eq "$4" "$folder/check.log"; then
+        echo "check-build-layers: $1 stops the configure step as it must: $5"
+    else
+        cat "$folder/check.log"
+        echo "check-build-layers: $1 stops the configure step, but not for $5" >&2
+        failed=1
+    fi
+}
+placement placed Records ShownWindow "" ""
+placement unplaced Records "" "ShownWindow.cpp is placed nowhere" "a file in neither list"
+placement placed_twice "Records;ShownWindow" ShownWindow "ShownWindow.cpp is placed both" "a file in both lists"
+placement stale "Records;Gone" ShownWindow "Gone is listed, but the folder has no Gone" "a name without a file"
 
 if [ $failed -ne 0 ]; then
     echo "check-build-layers: the build does not keep the layers" >&2
