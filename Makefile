@@ -87,12 +87,14 @@ format-check:
 
 # The layers kept by the build itself (tools/check-build-layers.sh: planted violations fail, a
 # few seconds); then every source compiled on its own (no batches, no precompiled header, so a
-# missing include shows), with warnings as errors, in an optimised build whose package is then
-# checked.
+# missing include shows), with warnings as errors, in an optimised build, whose libraries and
+# sources the layer check reads (tools/check-layers.py: logic links and includes no windows,
+# windows act through gui/Acting.h) and whose package is then checked.
 check: deps format-check
 	tools/check-build-layers.sh $(CHECK_BUILD)/layer-check
 	$(call configure,$(CHECK_BUILD),RelWithDebInfo,-DVOZLOG_UNITY_BUILD=OFF -DVOZLOG_PRECOMPILED_HEADERS=OFF -DVOZLOG_WARNINGS_AS_ERRORS=ON)
 	@cmake --build $(CHECK_BUILD) -j$(JOBS)
+	cd $(CHECK_BUILD) && ctest -R '^layers$$' --output-on-failure
 	cd $(CHECK_BUILD) && cpack -G DEB
 	tools/check-package.sh $(CHECK_BUILD)
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Checks that the logic libraries stay below the windows.
+"""Checks that the logic libraries stay below the windows, and that windows act in one way.
 
     tools/check-layers.py --source-dir DIR --widgets-include DIR [--gui-include DIR ...]
                           (--library NAME=PATH ... | --link-interface NAME=LIST ...)
-                          [--logic-sources FOLDER=LIST ...]
+                          --logic-sources FOLDER=LIST ... --window-sources FOLDER=LIST ...
 
 core, store, output and the subsystems' logic libraries (vozlog_<folder>_logic) link no Qt
 Widgets, no Qt Print Support (whose printer drags Widgets in), no Qt Charts, not the program's gui
@@ -20,9 +20,13 @@ message box called from logic fails to link instead of slipping in.
     headers are those in the installed Qt's QtWidgets include folder (--widgets-include), less any
     name that Qt Core or Qt Gui also has (--gui-include), so a new Widgets class is caught too.
   - A subsystem's logic library is the files of its folder that the build compiles into it
-    (--logic-sources, from vozlog_subsystem() in cmake/VozlogLibrary.cmake, which splits each
-    folder by file name): they include no Qt Widgets header, nothing of src/gui or src/app, and no
-    header of a file that the build puts into a windows library. src/gui and src/app are windows.
+    (--logic-sources: the LOGIC_SOURCES that the folder's CMakeLists.txt names for
+    vozlog_subsystem() in cmake/VozlogLibrary.cmake): they include no Qt Widgets header, nothing of
+    src/gui or src/app, and no header of a file that the build puts into a windows library.
+  - Windows act through gui/Acting.h: no window file catches an error (`catch (`) or opens a
+    store Transaction itself; Acting::Run and Acting::InTransaction do both for them. Window files
+    are a subsystem's windows library (--window-sources: its WINDOW_SOURCES) and every file of
+    src/gui and src/app, except the few gui files that are the base of acting (ACTING_BASE).
 
 Exit status: 0 the layers hold, 1 they do not (each offence named), 2 the check cannot run.
 """
@@ -36,6 +40,25 @@ SUBSYSTEMS = ("refuelling", "office", "finance", "maintenance", "trips", "statis
 CHECKED = ("vozlog_core", "vozlog_store", "vozlog_output") + tuple(f"vozlog_{name}_logic" for name in SUBSYSTEMS)
 SOURCE_FOLDERS = ("src/core", "src/store", "src/output")
 WINDOW_FOLDERS = ("gui", "app")
+
+# The gui files that are the base on which windows act, and so catch or hold a transaction: the
+# acting itself, the long work's runner (its worker's attachment and transaction, the error handed
+# back to the window), the store's notices shown as boxes (a stored error shown as the standard
+# error), and the report preview, which carries a failure of its painting past Qt's event loop to
+# its caller.
+ACTING_BASE = ("src/gui/Acting.cpp", "src/gui/LongWork.cpp", "src/gui/StoreNoticeBoxes.cpp",
+               "src/gui/ReportPrinting.cpp")
+# Window files whose catches and transactions are being moved into acting now; each leaves the
+# list when it acts through gui/Acting.h.
+PENDING = ("src/gui/CsvImportDialog.cpp", "src/app/TfmZaloha.cpp", "src/app/TfmAbout.cpp",
+           "src/app/TfmDiag.cpp", "src/gui/DocumentSlotControls.cpp", "src/statistics/StatChart.cpp",
+           "src/statistics/StatChartMenu.cpp", "src/app/DatabaseAdmin.cpp", "src/app/NoDatabaseStartup.cpp",
+           "src/refuelling/TfmVozidla.cpp", "src/finance/TfmVydaje.cpp", "src/finance/TfmVydajeEdit.cpp",
+           "src/refuelling/TfmVyberRidice.cpp")
+# Window files that catch to word a failure as their own message rather than the standard error
+# (a leftover backup state at the start, the update check's file failures), which acting does not
+# show; kept until they are decided.
+UNDECIDED = ("src/app/TfmMain.cpp", "src/app/update/UpdateCheck.cpp")
 
 
 QT_MODULE = re.compile(r"^(?:lib)?Qt6?(?:::)?([A-Za-z]+)(?:\.so.*|\.a)?$")
@@ -160,6 +183,37 @@ def check_sources(source_dir, widgets_folder, other_folders, logic_sources):
     return problems
 
 
+CATCH = re.compile(r"\bcatch\s*\(")
+TRANSACTION = re.compile(r"\bTransaction\b")
+COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def code_lines(path):
+    """(line number, line) of the file's code, its comments and literals blanked."""
+    with open(path, encoding="utf-8", errors="replace") as text:
+        code = COMMENT_OR_TEXT.sub(lambda match: re.sub(r"[^\n]", " ", match.group(0)), text.read())
+    return enumerate(code.split("\n"), 1)
+
+
+def check_acting(source_dir, window_sources):
+    files = [path for paths in window_sources.values() for path in paths]
+    for relative in (os.path.join("src", folder) for folder in WINDOW_FOLDERS):
+        for folder, _, names in os.walk(os.path.join(source_dir, relative)):
+            files += [os.path.join(folder, name) for name in names if name.endswith((".h", ".cpp"))]
+    skipped = set(ACTING_BASE + PENDING + UNDECIDED)
+    problems = []
+    for path in sorted(set(os.path.abspath(path) for path in files)):
+        shown = os.path.relpath(path, source_dir)
+        if shown in skipped:
+            continue
+        for number, line in code_lines(path):
+            if CATCH.search(line):
+                problems.append(f"{shown}:{number} catches an error itself: act through gui/Acting.h")
+            if TRANSACTION.search(line):
+                problems.append(f"{shown}:{number} opens a Transaction itself: act through Acting::InTransaction")
+    return problems
+
+
 def pairs(values, option):
     result = {}
     for value in values or []:
@@ -179,6 +233,7 @@ def main():
     parser.add_argument("--library", action="append")
     parser.add_argument("--link-interface", action="append")
     parser.add_argument("--logic-sources", action="append")
+    parser.add_argument("--window-sources", action="append")
     args = parser.parse_args()
 
     libraries = pairs(args.library, "--library")
@@ -196,30 +251,36 @@ def main():
     else:
         print("check-layers: no libraries given", file=sys.stderr)
         return 2
-    logic_sources = {}
-    for folder, listed in pairs(args.logic_sources, "--logic-sources").items():
-        if folder not in SUBSYSTEMS:
-            print(f"check-layers: {folder} is not one of {', '.join(SUBSYSTEMS)}", file=sys.stderr)
+    sources = {}
+    for option, values, side in (("--logic-sources", args.logic_sources, "logic"),
+                                 ("--window-sources", args.window_sources, "windows")):
+        sources[side] = {}
+        for folder, listed in pairs(values, option).items():
+            if folder not in SUBSYSTEMS:
+                print(f"check-layers: {folder} is not one of {', '.join(SUBSYSTEMS)}", file=sys.stderr)
+                return 2
+            # The build's list of the library's sources, absolute; generated files are not ours.
+            source_root = os.path.join(os.path.abspath(args.source_dir), "src", folder) + os.sep
+            sources[side][folder] = [path for path in re.split(r"[,;]", listed)
+                                     if path.startswith(source_root) and path.endswith((".h", ".cpp"))]
+            if not sources[side][folder]:
+                print(f"check-layers: the {side} library of {folder} has no sources in {source_root}",
+                      file=sys.stderr)
+                return 2
+        missing = [folder for folder in SUBSYSTEMS if folder not in sources[side]
+                   and os.path.isdir(os.path.join(args.source_dir, "src", folder))]
+        if missing:
+            print(f"check-layers: no {option} for {', '.join(missing)}", file=sys.stderr)
             return 2
-        # The build's list of the library's sources, absolute; generated files are not ours.
-        source_root = os.path.join(os.path.abspath(args.source_dir), "src", folder) + os.sep
-        logic_sources[folder] = [path for path in re.split(r"[,;]", listed)
-                                 if path.startswith(source_root) and path.endswith((".h", ".cpp"))]
-        if not logic_sources[folder]:
-            print(f"check-layers: the logic library of {folder} has no sources in {source_root}", file=sys.stderr)
-            return 2
-    missing = [folder for folder in SUBSYSTEMS if folder not in logic_sources
-               and os.path.isdir(os.path.join(args.source_dir, "src", folder))]
-    if missing:
-        print(f"check-layers: no --logic-sources for {', '.join(missing)}", file=sys.stderr)
-        return 2
-    problems += check_sources(args.source_dir, args.widgets_include, args.gui_include, logic_sources)
+    problems += check_sources(args.source_dir, args.widgets_include, args.gui_include, sources["logic"])
+    problems += check_acting(os.path.abspath(args.source_dir), sources["windows"])
     for problem in problems:
         print(problem)
     if problems:
         print(f"check-layers: {len(problems)} offence(s) against the layers", file=sys.stderr)
         return 1
-    print("check-layers: core, store, output and the subsystems' logic link and include no widgets nor windows")
+    print("check-layers: core, store, output and the subsystems' logic link and include no widgets nor windows;"
+          " windows act through gui/Acting.h")
     return 0
 
 
