@@ -1,11 +1,9 @@
 #include "trips/BookExport.h"
 
-#include <QAbstractItemModel>
-
 #include "core/Clock.h"
 #include "core/FilterPeriod.h"
 #include "core/TextAid.h"
-#include "trips/TripBookModels.h"
+#include "trips/TripColumns.h"
 
 namespace Trips
 {
@@ -24,20 +22,6 @@ void addCriterion(QString& criteria, bool set, const char* labelKey, const QStri
 bool notBlank(const QString& text)
 {
     return !text.trimmed().isEmpty();
-}
-
-template <class Model> void collectRows(const Model& model, const QModelIndex& parent, QList<TJizda>& rows)
-{
-    const int count = model.rowCount(parent);
-    for (int r = 0; r < count; ++r) {
-        const QModelIndex index = model.index(r, 0, parent);
-        const TJizda* row = model.rowAt(index);
-        if (row == nullptr)
-            continue;
-        rows.append(*row);
-        if (!row->isTrip())
-            collectRows(model, index, rows);
-    }
 }
 
 } // namespace
@@ -64,16 +48,6 @@ int BookExportPage::recordCount() const
     for (const TJizda& row : rows)
         count += row.isTrip() ? 1 : 0;
     return count;
-}
-
-QList<TJizda> PageRows(const QAbstractItemModel& model)
-{
-    QList<TJizda> rows;
-    if (const auto* tree = qobject_cast<const TripBookTreeModel*>(&model))
-        collectRows(*tree, {}, rows);
-    else if (const auto* list = qobject_cast<const TripBookListModel*>(&model))
-        collectRows(*list, {}, rows);
-    return rows;
 }
 
 QString BookTitle(const BookExportPage& page)

@@ -8,11 +8,10 @@
 #include "trips/BookFilter.h"
 #include "trips/TripBook.h"
 
-class QAbstractItemModel;
-
-// What the print and the file exports of both books read from a book window, without widgets:
-// the rows of the page on top in the order the page shows them, the description of a filtered
-// page, and the titles and file names the exports share.
+// What the print and the file exports of both books take from a book window, without widgets:
+// the rows of the page on top in the order the page shows them (read from its model by
+// PageRows, trips/TripBookModels.h), the description of a filtered page, and the titles and file
+// names the exports share.
 namespace Trips
 {
 
@@ -58,11 +57,6 @@ struct BookExportPage {
     // The records alone (no year or month rows).
     int recordCount() const;
 };
-
-// The rows of a list or tree model of a book (TripBookListModel, TripBookTreeModel) in the
-// order the model holds them, depth first. Only rows already read are walked: the tree is read
-// whole before (BookTree::expandWhole).
-QList<TJizda> PageRows(const QAbstractItemModel& model);
 
 // "TripsFor <vehicle>" (section "Dialogs"), or "TripsAllVehicles" for all vehicles.
 QString BookTitle(const BookExportPage& page);

@@ -7,25 +7,18 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QLocale>
 
 #include "core/Ini.h"
 #include "core/MonthCaption.h"
 #include "core/Settings.h"
-#include "core/TextAid.h"
 #include "gui/SortableList.h"
 #include "gui/StoredColor.h"
-#include "refuelling/RefuellingTrips.h"
 
 namespace Trips
 {
 
 namespace
 {
-
-const char* const kCaptionKeys[ColumnCount] = {
-    "ColDepDate",  "ColArrDate", "ColFrom",    "ColTo",   "ColOver",     "ColDriver", "ColVehicle",
-    "ColCustomer", "ColPurpose", "ColTripCtg", "ColNote", "ColOdoStart", "ColOdoEnd", "ColDistance"};
 
 int compareValues(qint64 a, qint64 b)
 {
@@ -35,30 +28,6 @@ int compareValues(qint64 a, qint64 b)
 int compareTimes(const TripTime& a, const TripTime& b)
 {
     return compareValues(a.key(), b.key());
-}
-
-const QString& textOf(const TJizda& row, int column)
-{
-    switch (column) {
-    case ColFrom:
-        return row.Odkud;
-    case ColTo:
-        return row.Kam;
-    case ColOver:
-        return row.Pres;
-    case ColDriver:
-        return row.Ridic;
-    case ColVehicle:
-        return row.Vozidlo;
-    case ColCustomer:
-        return row.Kontakt;
-    case ColPurpose:
-        return row.Ucel;
-    case ColTripCtg:
-        return row.Typ;
-    default:
-        return row.Poznamka;
-    }
 }
 
 // The places of the rows in the column's order; stable both ways, so rows that compare as equal
@@ -98,47 +67,21 @@ QVariant tripRowRole(const TJizda& row, int column, int role, RecordKind kind)
     return {};
 }
 
-} // namespace
-
-QString ColumnCaption(int column, RecordKind kind)
+template <class Model> void collectRows(const Model& model, const QModelIndex& parent, QList<TJizda>& rows)
 {
-    if (column < 0 || column >= ColumnCount)
-        return {};
-    if (kind == RecordKind::Document && column <= ColArrDate)
-        return Preloz(QStringLiteral("Other"),
-                      column == 0 ? QStringLiteral("ColIssueDate") : QStringLiteral("ColEvidenceNo"));
-    const QString caption = Preloz(QStringLiteral("Other"), QString::fromLatin1(kCaptionKeys[column]));
-    if (column == ColDistance)
-        return CaptionWithUnit(caption, Settings::Delka.read());
-    return caption;
-}
-
-QList<int> DesignedWidths()
-{
-    return {150, 150, 150, 150, 150, 100, 100, 100, 250, 150, 200, 120, 120, 65};
-}
-
-QString CellText(const TJizda& row, int column, RecordKind kind)
-{
-    if (!row.isTrip())
-        return {};
-    if (kind == RecordKind::Document && column == ColArrDate)
-        return QString::number(row.Doklad); // a document number, as typed: no thousands separator
-    switch (column) {
-    case ColDepDate:
-        return Refuelling::TripTimeText(row.Odjezd);
-    case ColArrDate:
-        return Refuelling::TripTimeText(row.Prijezd);
-    case ColOdoStart:
-        return QLocale().toString(row.TachoStart);
-    case ColOdoEnd:
-        return QLocale().toString(row.TachoCil);
-    case ColDistance:
-        return QLocale().toString(row.distance());
-    default:
-        return column >= 0 && column < ColumnCount ? textOf(row, column) : QString();
+    const int count = model.rowCount(parent);
+    for (int r = 0; r < count; ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        const TJizda* row = model.rowAt(index);
+        if (row == nullptr)
+            continue;
+        rows.append(*row);
+        if (!row->isTrip())
+            collectRows(model, index, rows);
     }
 }
+
+} // namespace
 
 int CompareRows(const TJizda& a, const TJizda& b, int column, RecordKind kind)
 {
@@ -158,16 +101,20 @@ int CompareRows(const TJizda& a, const TJizda& b, int column, RecordKind kind)
     case ColDistance:
         return compareValues(a.distance(), b.distance());
     default:
-        return column >= 0 && column < ColumnCount ? CompareLocaleText(textOf(a, column), textOf(b, column))
-                                                   : 0;
+        return column >= 0 && column < ColumnCount
+                   ? CompareLocaleText(ColumnTextOf(a, column), ColumnTextOf(b, column))
+                   : 0;
     }
 }
 
-QString CountText(int count)
+QList<TJizda> PageRows(const QAbstractItemModel& model)
 {
-    return QStringLiteral("     <  ") + QLocale().toString(count) + QLatin1Char(' ') +
-           Preloz(QStringLiteral("Other"), CountWordKey(count, QStringLiteral("1_Item"))) +
-           QStringLiteral("  >");
+    QList<TJizda> rows;
+    if (const auto* tree = qobject_cast<const TripBookTreeModel*>(&model))
+        collectRows(*tree, {}, rows);
+    else if (const auto* list = qobject_cast<const TripBookListModel*>(&model))
+        collectRows(*list, {}, rows);
+    return rows;
 }
 
 // The list.

@@ -7,44 +7,21 @@
 #include <QList>
 
 #include "trips/TripBook.h"
+#include "trips/TripColumns.h"
 
 // The trip book's two views as models: a flat list and the lazy year/month tree. Both draw
-// their texts, colours and shading from the rows as data roles and sort as the columns say.
+// their texts (trips/TripColumns.h), colours and shading from the rows as data roles and sort as
+// the columns say.
 namespace Trips
 {
 
-// The fourteen columns of both views.
-enum Column {
-    ColDepDate,
-    ColArrDate,
-    ColFrom,
-    ColTo,
-    ColOver,
-    ColDriver,
-    ColVehicle,
-    ColCustomer,
-    ColPurpose,
-    ColTripCtg,
-    ColNote,
-    ColOdoStart,
-    ColOdoEnd,
-    ColDistance,
-    ColumnCount
-};
-// A trip document shows its issue time in the first column and its evidence number in the
-// second, where a trip has its departure and arrival.
-QString ColumnCaption(int column, RecordKind kind = RecordKind::Trip);
-// The widths the columns are built with.
-QList<int> DesignedWidths();
-// A trip row's cell text: dates as short date and long time (the date alone at midnight),
-// odometers and the distance with the locale's thousands separator.
-QString CellText(const TJizda& row, int column, RecordKind kind = RecordKind::Trip);
 // Trip rows compared by a column: dates and the three numbers by value, texts as the user's
 // language orders them without regard to case. Rows that are no trips compare as equal.
 int CompareRows(const TJizda& a, const TJizda& b, int column, RecordKind kind = RecordKind::Trip);
 
-// A year's or month's count cell: "     <  3 items  >".
-QString CountText(int count);
+// The rows of a list or tree model of a book in the order the model holds them, depth first.
+// Only rows already read are walked: the tree is read whole before (BookTree::expandWhole).
+QList<TJizda> PageRows(const QAbstractItemModel& model);
 
 class TripBookListModel : public QAbstractItemModel
 {
