@@ -43,22 +43,9 @@ WINDOW_FOLDERS = ("gui", "app")
 
 # The gui files that are the base on which windows act, and so catch or hold a transaction: the
 # acting itself, the long work's runner (its worker's attachment and transaction, the error handed
-# back to the window), the store's notices shown as boxes (a stored error shown as the standard
-# error), and the report preview, which carries a failure of its painting past Qt's event loop to
-# its caller.
-ACTING_BASE = ("src/gui/Acting.cpp", "src/gui/LongWork.cpp", "src/gui/StoreNoticeBoxes.cpp",
-               "src/gui/ReportPrinting.cpp")
-# Window files whose catches and transactions are being moved into acting now; each leaves the
-# list when it acts through gui/Acting.h.
-PENDING = ("src/gui/CsvImportDialog.cpp", "src/app/TfmZaloha.cpp", "src/app/TfmAbout.cpp",
-           "src/app/TfmDiag.cpp", "src/gui/DocumentSlotControls.cpp", "src/statistics/StatChart.cpp",
-           "src/statistics/StatChartMenu.cpp", "src/app/DatabaseAdmin.cpp", "src/app/NoDatabaseStartup.cpp",
-           "src/refuelling/TfmVozidla.cpp", "src/finance/TfmVydaje.cpp", "src/finance/TfmVydajeEdit.cpp",
-           "src/refuelling/TfmVyberRidice.cpp")
-# Window files that catch to word a failure as their own message rather than the standard error
-# (a leftover backup state at the start, the update check's file failures), which acting does not
-# show; kept until they are decided.
-UNDECIDED = ("src/app/TfmMain.cpp", "src/app/update/UpdateCheck.cpp")
+# back to the window), and the report preview, which carries a failure of its painting past Qt's
+# event loop to its caller.
+ACTING_BASE = ("src/gui/Acting.cpp", "src/gui/LongWork.cpp", "src/gui/ReportPrinting.cpp")
 
 
 QT_MODULE = re.compile(r"^(?:lib)?Qt6?(?:::)?([A-Za-z]+)(?:\.so.*|\.a)?$")
@@ -200,7 +187,7 @@ def check_acting(source_dir, window_sources):
     for relative in (os.path.join("src", folder) for folder in WINDOW_FOLDERS):
         for folder, _, names in os.walk(os.path.join(source_dir, relative)):
             files += [os.path.join(folder, name) for name in names if name.endswith((".h", ".cpp"))]
-    skipped = set(ACTING_BASE + PENDING + UNDECIDED)
+    skipped = set(ACTING_BASE)
     problems = []
     for path in sorted(set(os.path.abspath(path) for path in files)):
         shown = os.path.relpath(path, source_dir)

@@ -342,11 +342,9 @@ void TfmMain::removeLeftovers()
         named << TemporaryFilesFolder{MaintenanceWorkFolder(), {Place::MaintenanceWork}};
     QString backupStateFailure;
     const auto endBackupState = [&backupStateFailure] {
-        try {
-            EndLeftoverBackupState();
-        } catch (const VozlogError& e) {
-            backupStateFailure = e.message();
-        }
+        const Acting::Tried ended = Acting::Try(EndLeftoverBackupState);
+        if (ended.failure)
+            backupStateFailure = ended.failure.message();
     };
     QStringList failures = m_temporaryFiles.claimAndClean(ctx.DataFolder, named, endBackupState);
     if (!ctx.TempFolder.isEmpty())

@@ -16,6 +16,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "core/WholeFileSave.h"
+#include "gui/Acting.h"
 #include "gui/FileOpening.h"
 #include "gui/Platform.h"
 
@@ -193,11 +194,9 @@ void UpdateCheck::versionFileReceived(const TransferResult& got)
 {
     QString failure = got.error;
     if (got.ok) {
-        try {
-            SaveFileWhole(m_versionFile, m_versionBody.data());
-        } catch (const FileSaveError& e) {
-            failure = e.message();
-        }
+        const Acting::Tried saved = Acting::Try([this] { SaveFileWhole(m_versionFile, m_versionBody.data()); });
+        if (saved.failure)
+            failure = saved.failure.message();
     }
     if (!failure.isEmpty()) {
         if (m_silent) {
@@ -255,11 +254,9 @@ void UpdateCheck::packageAnnounced(const TransferResult& announced)
     const QString getting = dialogs("GettingUpdate");
     say(getting);
     // Written beside its place and put there only once verified; otherwise nothing stays.
-    try {
-        m_download = std::make_unique<WholeFileSave>(m_packagePath);
-    } catch (const FileSaveError& e) {
-        return fail({QStringLiteral("FileError"), e.message()});
-    }
+    const Acting::Tried made = Acting::Try([this] { m_download = std::make_unique<WholeFileSave>(m_packagePath); });
+    if (made.failure)
+        return fail({QStringLiteral("FileError"), made.failure.message()});
     m_sink = std::make_unique<HashingSink>(m_download->device());
     const qint64 announcedLength = announced.length;
     connect(&m_client, &UpdateClient::progress, this,
@@ -290,11 +287,9 @@ void UpdateCheck::packageReceived(const TransferResult& got)
                          .arg(m_package)},
                     Outcome::Unverified);
     }
-    try {
-        download->commit();
-    } catch (const FileSaveError& e) {
-        return fail({QStringLiteral("FileError"), e.message()});
-    }
+    const Acting::Tried committed = Acting::Try([&download] { download->commit(); });
+    if (committed.failure)
+        return fail({QStringLiteral("FileError"), committed.failure.message()});
     say(dialogs("Done"));
     m_ui.pause(1500, [this] {
         if (m_offered.instalace != QLatin1String("ano") && m_offered.instalace != QLatin1String("ne"))
