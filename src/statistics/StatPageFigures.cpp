@@ -64,6 +64,9 @@ bool StatPageFigures::compute(const std::function<void(bool& tankNoticeShown)>& 
                               const std::function<void()>& stopped)
 {
     m_awaited = false;
+    // Counted on the window, where the end-to-end suite reads it: quick changes of the filters
+    // must settle into one computation, not one for each.
+    m_window->setProperty("figuresComputed", m_window->property("figuresComputed").toInt() + 1);
     bool tankNoticeShown = m_tankNoticeShown;
     switch (Acting::Attempt(
         QStringLiteral("CantObtainData"), [&] { work(tankNoticeShown); },

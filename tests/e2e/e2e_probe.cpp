@@ -1,7 +1,8 @@
 // A Qt plug-in that the end-to-end suite loads into the program it drives
 // (QT_QPA_GENERIC_PLUGINS=vozloge2eprobe): it answers the driver's questions about what the
 // program shows, over a local socket named by VOZLOG_E2E_PROBE. It only reads: it changes no
-// widget and sends no input; the driver sends all input through the X server.
+// widget and sends no input; the driver sends all input through the X server. What the program's
+// work stored it reads through a short attachment of its own to the program's database.
 //
 // One question a line, one answer a line, both JSON objects. The socket is served on the window
 // thread, so a question left unanswered tells the driver that the window thread is stuck.
@@ -19,6 +20,14 @@
 //   {"q": "keys"}                         the key presses and releases that widgets received
 //                                         last (each by its first receiver, numbered "n" from the
 //                                         program's start)
+//   {"q": "watch", "names": [N...], "sql": S, "folders": [F...]}
+//                                         from now on, each showing of a widget of one of these
+//                                         object names or classes (a box, the main window's
+//                                         notice) is recorded with what was true at that moment:
+//                                         its texts, whether long work's progress showed, the rows
+//                                         of the query S on the program's database and the files
+//                                         of the folders F
+//   {"q": "shown"}                        those records, oldest first
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QGenericPlugin>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -44,6 +54,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -258,6 +272,12 @@ QJsonObject answerWidget(const QJsonObject& question)
                        {"windowXid", QString::number(widget->window()->internalWinId())},
                        {"inWindow", rectJson(windowRect(widget, widget->rect()))}};
     addValue(widget, answer);
+    // What the program keeps on a widget for whoever watches it (a count of its work, say).
+    QJsonObject properties;
+    for (const QByteArray& property : widget->dynamicPropertyNames())
+        if (!property.startsWith("_q_"))
+            properties[QString::fromLatin1(property)] = QJsonValue::fromVariant(widget->property(property));
+    answer["properties"] = properties;
     if (question.contains("tab")) {
         const int index = question["tab"].toInt();
         const QTabBar* bar = nullptr;
@@ -382,6 +402,116 @@ private:
     QEvent::Type m_lastType = QEvent::None;
 };
 
+// The name of the program's connection to its database (store/Database.cpp).
+const QString kProgramConnection = QStringLiteral("IBDatabase1");
+const QString kProbeConnection = QStringLiteral("vozloge2eprobe");
+
+// The rows of a query on the program's database, each value as text, through an attachment of
+// the probe's own that is closed again at once: the program never waits for it. Run on the window
+// thread while the program shows a box, so it sees what the program's work had committed then.
+QJsonObject queryProgramDatabase(const QString& statement)
+{
+    if (!QSqlDatabase::contains(kProgramConnection))
+        return QJsonObject{{"sqlError", "the program has no database connection"}};
+    const QSqlDatabase program = QSqlDatabase::database(kProgramConnection, false);
+    if (!program.isOpen())
+        return QJsonObject{{"sqlError", "the program's database is not connected"}};
+    QJsonObject answer;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(program, kProbeConnection);
+        // An attachment whose transaction is still open is not detached and would stay, holding
+        // the file when the program replaces it: the query reads in a transaction of its own,
+        // which ends with the query before the attachment closes.
+        if (!db.open() || !db.transaction()) {
+            answer["sqlError"] = db.lastError().text();
+        } else {
+            {
+                QSqlQuery query(db);
+                if (!query.exec(statement)) {
+                    answer["sqlError"] = query.lastError().text();
+                } else {
+                    QJsonArray rows;
+                    while (query.next()) {
+                        QJsonArray row;
+                        for (int column = 0; column < query.record().count(); ++column)
+                            row.append(query.value(column).toString());
+                        rows.append(row);
+                    }
+                    answer["sql"] = rows;
+                }
+            }
+            db.rollback();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kProbeConnection);
+    return answer;
+}
+
+// What was true each time a watched widget showed (see "watch" above). Only watched: the query
+// reads, and nothing of the widget changes.
+class ShowLog : public QObject
+{
+public:
+    ShowLog() { QCoreApplication::instance()->installEventFilter(this); }
+
+    void watch(const QJsonObject& question)
+    {
+        m_names.clear();
+        for (const QJsonValue& name : question["names"].toArray())
+            m_names << name.toString();
+        m_statement = question["sql"].toString();
+        m_folders.clear();
+        for (const QJsonValue& folder : question["folders"].toArray())
+            m_folders << folder.toString();
+    }
+
+    QJsonArray shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || m_names.isEmpty())
+            return false;
+        const auto* widget = static_cast<const QWidget*>(watched);
+        if (!m_names.contains(widget->objectName()) && !m_names.contains(plainClassName(widget)))
+            return false;
+        QJsonObject record{
+            {"n", ++m_count}, {"name", widget->objectName()}, {"class", plainClassName(widget)}};
+        QJsonObject texts;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts[widget->objectName()] = label->text();
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (!label->objectName().isEmpty())
+                texts[label->objectName()] = label->text();
+        record["texts"] = texts;
+        bool progress = false;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            progress = progress ||
+                       (window->isVisible() && window->objectName() == QLatin1String("LongWorkProgress"));
+        record["progress"] = progress;
+        if (!m_statement.isEmpty()) {
+            const QJsonObject rows = queryProgramDatabase(m_statement);
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                record[it.key()] = it.value();
+        }
+        QJsonObject folders;
+        for (const QString& folder : m_folders)
+            folders[folder] =
+                QJsonArray::fromStringList(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+        record["folders"] = folders;
+        m_shown.append(record);
+        return false;
+    }
+
+private:
+    QStringList m_names;
+    QString m_statement;
+    QStringList m_folders;
+    QJsonArray m_shown;
+    qint64 m_count = 0;
+};
+
 class Probe : public QObject
 {
 public:
@@ -416,6 +546,11 @@ private:
                 reply = answerAction(question);
             else if (kind == QLatin1String("keys"))
                 reply = QJsonObject{{"keys", m_keys.recent()}};
+            else if (kind == QLatin1String("watch")) {
+                m_shows.watch(question);
+                reply = QJsonObject{{"watching", true}};
+            } else if (kind == QLatin1String("shown"))
+                reply = QJsonObject{{"shown", m_shows.shown()}};
             else
                 reply = QJsonObject{{"error", "unknown question"}};
             socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
@@ -425,6 +560,7 @@ private:
 
     QLocalServer m_server;
     KeyLog m_keys;
+    ShowLog m_shows;
 };
 
 } // namespace
