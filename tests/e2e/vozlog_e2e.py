@@ -69,8 +69,14 @@ class Texts:
                 key, value = line.split("=", 1)
                 section.setdefault(key.strip().lower(), value)
 
-    def __call__(self, section, key):
-        return self.sections[section.lower()][key.lower()]
+    def __call__(self, section, key, *args):
+        """The text as the program shows it: "\\n" a line break, and with `args` its %s and %d
+        filled in their order."""
+        text = self.sections[section.lower()][key.lower()].replace("\\n", "\n")
+        if args:
+            values = iter(args)
+            text = re.sub(r"%[sd]", lambda _: str(next(values)), text)
+        return text
 
 
 # --- screenshots -----------------------------------------------------------------------------
@@ -416,6 +422,16 @@ class World:
             raise Failure(f"no widget {name} in {window}")
         return answer.get("value")
 
+    def watch(self, sql=None, folders=()):
+        """From now on the probe records each showing of a box or of the main window's notice with
+        what was true at that moment: whether long work's progress showed, the rows of `sql` on the
+        program's database and the files of `folders`."""
+        self.ask({"q": "watch", "names": WATCHED, "sql": sql or "", "folders": [str(f) for f in folders]})
+
+    def shown(self):
+        """The records of the showings watched so far, oldest first."""
+        return self.ask({"q": "shown"})["shown"]
+
     def wait_active(self, name, seconds=10):
         """Until the window shows and has the keyboard focus (keys go to the active window)."""
         return self.wait(lambda: (w := self.window(name)) and w["active"] and w, seconds,
@@ -673,6 +689,9 @@ START = time.monotonic()
 DOUBLE_CLICK_SECONDS = 0.6
 # The message boxes and the labels of their texts.
 BOX_LABELS = {"TfmAnoNe": "lblDotaz", "TfmInfo": "lblZprava", "TfmWarn": "lblZprava", "TfmError": "lblZprava"}
+# What tells the user something, watched by the probe: the boxes, the system's message box and the
+# main window's brief notice.
+WATCHED = [*BOX_LABELS, "SystemMessage", "InfoPanel"]
 
 
 # --- helpers shared by the scenarios -----------------------------------------------------------
@@ -762,6 +781,56 @@ def answer_box(w, box, button, seconds=10, reading=READING_SECONDS):
 
 def box_text(w, box):
     return w.value(box, BOX_LABELS[box])
+
+
+def record_text(record):
+    """What a watched box or notice said when it showed."""
+    texts = record["texts"]
+    return texts.get(BOX_LABELS.get(record["class"]) or record["name"], texts.get("qt_msgbox_label"))
+
+
+def says(text, expected):
+    """Whether a box's text is the expected one: a string, or a pattern for what differs from one
+    run to the next (a time, a temporary folder)."""
+    if isinstance(expected, re.Pattern):
+        return text is not None and expected.fullmatch(text) is not None
+    return text == expected
+
+
+def told(w, text, after=0):
+    """The record of the first box or notice that said `text` (a string or a pattern) since the
+    record numbered `after`."""
+    records = [r for r in w.shown() if r["n"] > after]
+    found = next((r for r in records if says(record_text(r), text)), None)
+    if not found:
+        raise Failure(f"nothing said {text!r}; what showed: {[record_text(r) for r in records]}")
+    return found
+
+
+def last_told(w):
+    """The number of the last record of a box or notice (0 before any)."""
+    records = w.shown()
+    return records[-1]["n"] if records else 0
+
+
+def expect_told_after_work(w, text, effect, what, after=0):
+    """The box or notice that said `text` showed only once its work had returned: no progress of
+    long work showed any more, and the work's effect was there: `effect(record)` held on the rows
+    of the watch's query and the files of its folders as they were at that moment."""
+    record = told(w, text, after)
+    if record["progress"]:
+        raise Failure(f"{text!r} showed while the progress of its work still showed")
+    if "sqlError" in record:
+        raise Failure(f"the probe could not read the database when {text!r} showed: {record['sqlError']}")
+    if not effect(record):
+        raise Failure(f"{text!r} showed before {what}: the database then gave {record.get('sql')}, "
+                      f"the folders held {record.get('folders')}")
+    return record
+
+
+def stored(record):
+    """The single value of the watch's query when the record was made."""
+    return record["sql"][0][0] if record.get("sql") else None
 
 
 def exit_program(w, seconds=15):
@@ -1205,16 +1274,20 @@ def start_for_import(w):
 
 
 def import_csv_small(w):
-    """File > Import > From CSV of a 5-row file: the import's backup says "The database backup has
-    been made" while the work runs; the box takes a click on OK, and the import completes."""
+    """File > Import > From CSV of a 5-row file: "The database backup has been made", which the
+    import's backup told, shows once the whole import has returned (its 5 refuellings stored); the
+    box takes a click on OK, and the import completes."""
     start_for_import(w)
     path = w.home / "five.csv"
     refuelling_csv(path, 5)
     open_refuelling_import(w, path)
+    w.watch(sql="SELECT COUNT(*) FROM tankovani")
     w.click("TfmImportCSV", "btImport")
     w.wait_window("TfmInfo", 15, "the box of the import's backup")
     if box_text(w, "TfmInfo") != w.texts("Dialogs", "DBBackupCreated"):
         raise Failure(f"the box says {box_text(w, 'TfmInfo')!r}")
+    expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == "5",
+                           "the 5 refuellings were stored")
     answer_box(w, "TfmInfo", "btOk")
     w.wait_window_gone("TfmImportCSV", 30, "the import to complete")
     w.wait(lambda: main_list_count(w) == 5, 10, "the 5 refuellings in the main list")
@@ -1223,32 +1296,47 @@ def import_csv_small(w):
         raise Failure("the import made no backup")
 
 
+def expect_stopped_quietly(w, after=0):
+    """After a stop: no box followed it, and the main window said that nothing was changed."""
+    stopped = w.texts("Dialogs", "WorkStoppedNothingChanged")
+    records = [r for r in w.shown() if r["n"] > after]
+    boxes = [record_text(r) for r in records if r["name"] != "InfoPanel"]
+    if boxes:
+        raise Failure(f"the stopped work was followed by {boxes}")
+    if not any(record_text(r) == stopped for r in records):
+        raise Failure(f"the main window did not say {stopped!r} after the stop; it said "
+                      f"{[record_text(r) for r in records]}")
+
+
 def import_csv_large(w):
-    """The import of a 30,000-row file, whose progress shows before the backup's box: cancelled from
-    its progress first, it stores nothing and the import window is back; started again, its box is
-    answered by Enter and the import completes with every row."""
+    """The import of a 30,000-row file, whose progress shows first: cancelled from its progress,
+    it stores nothing, tells nothing of its backup, the main window says that nothing was changed
+    and the import window is back; started again, its backup's box shows once every row is stored
+    and the progress has gone, is answered by Enter, and the import completes."""
     start_for_import(w)
     path = w.home / "large.csv"
     rows_in_file = 30_000
     refuelling_csv(path, rows_in_file)
     open_refuelling_import(w, path)
+    w.watch(sql="SELECT COUNT(*) FROM tankovani")
 
     w.click("TfmImportCSV", "btImport")
     w.wait_window(PROGRESS, 15, "the progress of the import")
     w.click(PROGRESS, "btCancel")
     w.wait_window_gone(PROGRESS, 60, "the cancelled import to stop")
-    # A backup made before the Cancel may still be told of.
-    w.wait(lambda: w.window("TfmInfo") or (x := w.window("TfmImportCSV")) and x["active"], 10,
-           "the import window back")
-    if w.window("TfmInfo"):
-        answer_box(w, "TfmInfo", "btOk")
     w.wait_active("TfmImportCSV")
+    # Whatever the stop had still to tell would show now.
+    time.sleep(READING_SECONDS)
+    expect_stopped_quietly(w)
     if main_list_count(w) != 0:
         raise Failure(f"the cancelled import stored {main_list_count(w)} refuellings")
 
+    after = last_told(w)
     w.click("TfmImportCSV", "btImport")
     w.wait_window(PROGRESS, 15, "the progress of the import")
     read_box(w, "TfmInfo", 60)
+    expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == str(rows_in_file),
+                           f"the {rows_in_file} refuellings were stored", after)
     w.key("Return")
     try:
         w.wait(lambda: not w.window("TfmInfo"), 5, "the box to close on Enter")
@@ -1264,7 +1352,8 @@ def import_csv_large(w):
 
 def import_check_unreadable(w):
     """Check it in the CSV import on a file that can no longer be read (it became a folder after
-    its preview): the error box takes a click on OK and the import window stays usable."""
+    its preview): the error box says that the data could not be read from the file, and why; it
+    takes a click on OK and the import window stays usable."""
     start_for_import(w)
     path = w.home / "gone.csv"
     refuelling_csv(path, 5)
@@ -1273,6 +1362,12 @@ def import_check_unreadable(w):
     path.mkdir()
     w.click("TfmImportCSV", "btTest")
     w.wait_window("TfmError", 15, "the box that the file cannot be read")
+    # The reason: the file error's class and Qt's text for a folder opened as a file.
+    expected = (w.texts("Dialogs", "dlgICSVCantObtainCSVData") +
+                w.texts("Dialogs", "ReasonErrorDescription", "EInOutError", "file to open is a directory") +
+                w.texts("Dialogs", "dlgICSVCheckSettings"))
+    if box_text(w, "TfmError") != expected:
+        raise Failure(f"the box says {box_text(w, 'TfmError')!r}, not {expected!r}")
     answer_box(w, "TfmError", "btOk")
     w.wait_active("TfmImportCSV", 10)
     w.click("TfmImportCSV", "btStorno")
@@ -1304,15 +1399,31 @@ def make_backup(w, description):
     w.wait_window_gone("InputQueryTranslated")
 
 
+def backup_in(folder, description):
+    """Whether a watched record found the backup of that description in the folder."""
+    return lambda record: any(f"-{description}-" in name for name in record["folders"][str(folder)])
+
+
+def expect_backup_notice(w, description):
+    """The main window's brief notice that the backup has been made, shown once the copy was in
+    the backup folder and the progress had gone."""
+    text = w.texts("Dialogs", "DBBackupCreated")
+    w.wait(lambda: any(record_text(r) == text for r in w.shown()), 10, "the notice that the backup has been made")
+    expect_told_after_work(w, text, backup_in(w.data / "backup", description),
+                           "the backup's file was in the backup folder")
+
+
 def backup(w):
-    """File > Back up database: the copy is made in the backup folder and the program is usable
-    at once after it."""
+    """File > Back up database: the copy is made in the backup folder, the main window's notice
+    tells so once it is there, and the program is usable at once after it."""
     use_base(w)
     start(w)
+    w.watch(folders=[w.data / "backup"])
     make_backup(w, "By hand")
     w.wait(lambda: any("-By hand-" in name and name.endswith(".bak") for name in backup_files(w)), 30,
            "the backup's file in the backup folder")
     work_done(w, 30, "the backup to end")
+    expect_backup_notice(w, "By hand")
 
 
 def backup_full_disk(w):
@@ -1325,16 +1436,25 @@ def backup_full_disk(w):
     w.start_x()
     w.start_program(tmpfs=(folder, "256k"))
     w.wait_active("fmMain", 30)
+    w.watch(folders=[folder])
     make_backup(w, "No room")
-    answer_box(w, "TfmError", "btOk", 30)
+    read_box(w, "TfmError", 30)
+    # The reason names the copy (the time of the backup in its name) and the system's reason.
+    expected = re.compile(re.escape(w.texts("Dialogs", "CantBackupDB")) + re.escape(
+        w.texts("Dialogs", "ReasonErrorDescription", "EInOutError", f"{folder}/Vozlog (TIME) -No room-.bak: "
+                "No space left on device")).replace(re.escape("TIME"), r"[0-9 -]+") +
+        re.escape(w.texts("Dialogs", "RepeatOrContactAuthor")), re.S)
+    expect_told_after_work(w, expected, lambda r: not r["folders"][str(folder)], "the partial copy was removed")
+    answer_box(w, "TfmError", "btOk", reading=0)
     work_done(w, 15, "the program to be usable after the failed backup")
     if backup_files(w, folder):
         raise Failure(f"the failed backup left {backup_files(w, folder)}")
 
 
 def db_maintenance(w, notes=0):
-    """File > Database maintenance: once all its work has returned, one box tells that the backup
-    was made and that the maintenance is complete; it takes a click on OK."""
+    """File > Database maintenance: once all its work has returned (its progress gone, the backup
+    in the backup folder, the rebuilt file in place of its temporary one), one box tells that the
+    backup was made and that the maintenance is complete; it takes a click on OK."""
     use_base(w)
     if notes:
         # About 20 MB of notes, so that the rebuild takes a while.
@@ -1352,6 +1472,8 @@ SET TERM ; ^
     size = (w.data / "vozlog.fdb").stat().st_size
     w.note(f"database of {size / 1e6:.1f} MB")
     start(w)
+    backups = w.data / "backup"
+    w.watch(folders=[w.data, backups])
     w.menu("mmHlavni", "mmUdrzbaDB")
     expected = w.texts("Dialogs", "DBBackupCreated") + "\n" + w.texts("Dialogs", "DBMaintenanceCompleted")
     # The database is connected again and the main list reloaded on the window thread.
@@ -1359,6 +1481,9 @@ SET TERM ; ^
         read_box(w, "TfmInfo", 120)
     if box_text(w, "TfmInfo") != expected:
         raise Failure(f"the end of the maintenance told {box_text(w, 'TfmInfo')!r}, not {expected!r}")
+    made = backup_in(backups, w.texts("Other", "BeforeDBMaintenance"))
+    expect_told_after_work(w, expected, lambda r: "vl.fbk" not in r["folders"][str(w.data)] and made(r),
+                           "the backup was made and the rebuilt file had replaced its temporary one")
     answer_box(w, "TfmInfo", "btOk", 10)
     work_done(w, 30, "the program to be usable after the maintenance")
     if (w.data / "vl.fbk").exists():
@@ -1388,10 +1513,12 @@ COMMIT^
 """)
     start(w)
     w.wait(lambda: w.value("fmMain", "VSTS") == refuellings + 1, 30, "the whole list in the main window")
+    w.watch(folders=[w.data / "backup"])
     make_backup(w, "While indexing")
     w.wait(lambda: any("-While indexing-" in name and name.endswith(".bak") for name in backup_files(w)), 30,
            "the backup's file in the backup folder")
     work_done(w, 30, "the backup to end")
+    expect_backup_notice(w, "While indexing")
     # Long enough for the build to end on a loaded machine; ending the program during it is
     # fine too, but then the next start builds them.
     time.sleep(5 * w.slow)
@@ -1424,14 +1551,16 @@ def answer_boxes(w, done, seconds, answers=None):
         time.sleep(0.05)
 
 
-def expect_backup_box(w, texts):
-    if w.texts("Dialogs", "DBBackupCreated") not in texts:
-        raise Failure(f"no box told of the backup before the work; boxes seen: {texts}")
+def expect_boxes(texts, expected):
+    """The boxes that showed said exactly these texts (strings or patterns), in this order."""
+    if len(texts) != len(expected) or not all(says(t, e) for t, e in zip(texts, expected)):
+        raise Failure(f"the boxes said {texts}, not {expected}")
 
 
 def expenditure_import(w):
     """The expenditures' CSV import of a 5-row file from the expenditures window: its backup's box
-    is answered with a click and the 5 expenditures are in the list afterwards."""
+    shows once the 5 expenditures are stored and is answered with a click; they are in the list
+    afterwards."""
     use_base(w)
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     path = w.home / "expenditures.csv"
@@ -1446,16 +1575,19 @@ def expenditure_import(w):
     choose_file(w, "TfmImportVydaju", "BitBtn1", path)
     w.wait_widget("TfmImportVydaju", "SG1", lambda a: a["value"] == 2, 10, "the file's first line in the grid")
     assign_columns(w, "TfmImportVydaju", "SG1", ["Datum1", "Popis1", "Cena1"])
+    w.watch(sql="SELECT COUNT(*) FROM vydaje WHERE popis STARTING WITH 'Parking '")
     w.click("TfmImportVydaju", "btImport")
     texts = answer_boxes(w, lambda: not w.window("TfmImportVydaju") and not w.window(PROGRESS), 30)
-    expect_backup_box(w, texts)
+    expect_boxes(texts, [w.texts("Dialogs", "DBBackupCreated")])
+    expect_told_after_work(w, texts[0], lambda r: stored(r) == "5", "the 5 expenditures were stored")
     w.wait(lambda: len(rows(w, "TfmVydaje", "lvVydaje")) == before + 5, 10, "the 5 expenditures in the list")
 
 
 def take_over(w):
     """Tools > Take over a database > Find: the finder searches the home folder, Choose takes the
-    other database found; the backup before it and the notice after it are answered, and the main
-    window shows the other database's vehicle."""
+    other database found once its question is answered; the backup's box shows once the backup is
+    in the backup folder, the notice that the database was taken over once it is in use; both are
+    answered, and the main window shows the other database's vehicle."""
     use_base(w)
     other = w.home / "elsewhere"
     other.mkdir()
@@ -1474,34 +1606,50 @@ def take_over(w):
                           "the other database among the ones found")
     row = next(i for i, r in enumerate(found["rows"]) if "elsewhere" in " ".join(r))
     w.click("TfmHledatDB", "lvSeznamDB", row=row)
+    backups = w.data / "backup"
+    w.watch(sql="SELECT nazev FROM auta", folders=[backups])
     w.click("TfmHledatDB", "btZvolit")
     texts = answer_boxes(w, lambda: not w.window(PROGRESS) and (m := w.window("fmMain")) and m["active"]
                          and w.widget("fmMain", "cboAuto")["value"] == "Other car", 60)
-    expect_backup_box(w, texts)
+    expect_boxes(texts, [w.texts("Dialogs", "dlgSDBDBGetConfirmationBackup"), w.texts("Dialogs", "DBBackupCreated"),
+                         w.texts("Dialogs", "DBCopiedSet")])
+    expect_told_after_work(w, texts[1], backup_in(backups, w.texts("Other", "BeforeDBTransfer")),
+                           "the backup was in the backup folder")
+    expect_told_after_work(w, texts[2], lambda r: r["sql"] == [["Other car"]], "the other database was in use")
 
 
 def currency_conversion(w):
-    """Tools > Finance > Currency conversion of the vehicle's amounts at the rate 2: the backup's box
-    is answered and the refuelling's price is doubled in the main list."""
+    """Tools > Finance > Currency conversion of the vehicle's amounts at the rate 2, which divides
+    each amount by the rate: the backup's box shows once the amounts are converted and stored and
+    is answered; the refuelling of 900.00 at 20.000 a litre is stored as 450.00 at 10.000 and shown
+    so (its price a litre with two decimals)."""
     use_base(w)
     start(w)
-    price = w.widget("fmMain", "VSTS")["rows"][0][4]
+    shown = w.widget("fmMain", "VSTS")["rows"][0]
+    if (shown[4], shown[3]) != ("900.00", "20.00"):
+        raise Failure(f"the base's refuelling shows {shown}, not the price 900.00 at 20.00 a litre")
     w.menu(*FINANCE, "mmPrepocetMeny")
     w.wait_active("TfmNaEuro")
     w.fill("TfmNaEuro", "ledKurz", "2")
+    w.watch(sql="SELECT CAST(celkova_cena AS VARCHAR(20)), CAST(cena_za_l AS VARCHAR(20)) FROM tankovani")
     w.key("Return")  # Convert
     texts = answer_boxes(w, lambda: not w.window("TfmNaEuro") and not w.window(PROGRESS)
                          and (m := w.window("fmMain")) and m["active"]
-                         and w.widget("fmMain", "VSTS")["rows"][0][4] != price, 30)
-    expect_backup_box(w, texts)
-    converted = w.widget("fmMain", "VSTS")["rows"][0][4]
-    if converted not in ("1,800.00", "1800.00", "450.00"):
-        raise Failure(f"the price {price} became {converted} at the rate 2")
+                         and w.widget("fmMain", "VSTS")["rows"][0][4] != shown[4], 30)
+    expect_boxes(texts, [w.texts("Dialogs", "DBBackupCreated")])
+    record = expect_told_after_work(w, texts[0], lambda r: r["sql"] != [["900.00", "20.000"]],
+                                    "the amounts were converted")
+    if record["sql"] != [["450.00", "10.000"]]:
+        raise Failure(f"the price 900.00 at 20.000 a litre was stored as {record['sql']} at the rate 2")
+    converted = w.widget("fmMain", "VSTS")["rows"][0]
+    if (converted[4], converted[3]) != ("450.00", "10.00"):
+        raise Failure(f"the main list shows {converted} after the conversion, not 450.00 at 10.00 a litre")
 
 
 def template_import(w):
-    """Maintenance > Templates > Import of a template file: the question, the backup's box and the
-    notice are answered, and the template's item is in the maintenance list."""
+    """Maintenance > Templates > Import of a template file: its two questions (whether to import,
+    from which start to count) are answered, the backup's box shows once the template's item is
+    stored and is answered, and the item is in the maintenance list."""
     use_base(w)
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     path = w.home / "service.ini"
@@ -1515,19 +1663,25 @@ def template_import(w):
     w.wait(lambda: w.windows()["activePopup"].get("name") == "PopupMenu1", 5, "the templates menu")
     w.menu("NacistSablU")
     w.wait_active("QFileDialog")
+    w.watch(sql="SELECT COUNT(*) FROM udrzba WHERE popis = 'Timing belt'")
     w.type(str(path))
     w.key("Return")
     w.wait_window_gone("QFileDialog")
     texts = answer_boxes(w, lambda: not w.window(PROGRESS) and len(rows(w, "TfmUdrzba", "lvSeznamUdr")) > before
                          and (x := w.window("TfmUdrzba")) and x["active"], 30)
-    expect_backup_box(w, texts)
+    # The second question names the vehicle's dates after its first line.
+    start_question = w.texts("Dialogs", "dlgMntTmplImportInitDataQuestion").split("\n")[0]
+    expect_boxes(texts, [w.texts("Dialogs", "dlgMntTmplImportQuestion", "Test car"),
+                         re.compile(re.escape(start_question) + r"\n.*", re.S), w.texts("Dialogs", "DBBackupCreated")])
+    expect_told_after_work(w, texts[2], lambda r: stored(r) == "1", "the template's item was stored")
     if not any("Timing belt" in " ".join(r) for r in rows(w, "TfmUdrzba", "lvSeznamUdr")):
         raise Failure(f"the template's item is not in the list: {rows(w, 'TfmUdrzba', 'lvSeznamUdr')}")
 
 
 def sigterm_with_box(w):
-    """SIGTERM while the box of long work is open (the CSV import's backup box) ends the program
-    within 5 seconds, with its settings written (the window placement it saves at its end)."""
+    """SIGTERM while the box of long work is open (the CSV import's backup box, which shows once
+    the import has stored its refuellings) ends the program within 5 seconds, with its settings
+    written (the window placement it saves at its end) and the imported refuellings kept."""
     use_base(w)
     sql(w, "DELETE FROM tankovani;")
     ini = w.data / "vozlog.ini"
@@ -1536,8 +1690,11 @@ def sigterm_with_box(w):
     path = w.home / "five.csv"
     refuelling_csv(path, 5)
     open_refuelling_import(w, path)
+    w.watch(sql="SELECT COUNT(*) FROM tankovani")
     w.click("TfmImportCSV", "btImport")
     read_box(w, "TfmInfo", 15)
+    expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == "5",
+                           "the 5 refuellings were stored")
     w.note("SIGTERM")
     w.program.send_signal(signal.SIGTERM)
     try:
@@ -1549,6 +1706,9 @@ def sigterm_with_box(w):
     written = read_ini(ini).get("okno", {})
     if "stav" not in written or "width" not in written:
         raise Failure(f"the program ended without writing its settings: [okno] is {written}")
+    kept = sql(w, "SELECT COUNT(*) FROM tankovani;").split()[-1]
+    if kept != "5":
+        raise Failure(f"{kept} of the 5 imported refuellings were kept after SIGTERM at the import's box")
 
 
 # --- statistics input ---------------------------------------------------------------------------
@@ -1590,9 +1750,15 @@ SET TERM ; ^
     w.wait(lambda: statistics_distance(w) and not w.window(PROGRESS), 30, "the statistics' figures")
 
 
+def figures_computed(w):
+    """How many times the statistics window has computed its figures so far."""
+    return w.widget("TfmStatistiky")["properties"].get("figuresComputed", 0)
+
+
 def statistics_date_keys(w):
     """Ten Up presses, 30 ms apart, in the day section of the statistics' From date move it by ten
-    days: every press counts while the statistics recompute."""
+    days, and once the date has settled the statistics are computed once for it, not for every
+    press."""
     start_statistics(w)
     before = w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == "2024-01-01", 10,
                            "the From date on the first refuelling, 1 January 2024")
@@ -1600,6 +1766,7 @@ def statistics_date_keys(w):
     w.key("Home")  # the cursor to the first section
     w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["focus"] and a["sectionKind"] == "day", 5,
                   "the day section of the From date")
+    opening = figures_computed(w)
     w.key(*["Up"] * 10, delay=30)
     expected = "2024-01-11"
     try:
@@ -1610,6 +1777,12 @@ def statistics_date_keys(w):
         ups = sum(1 for k in w.ask({"q": "keys"})["keys"] if k["key"] == "Up" and k["type"] == "press")
         raise Failure(f"ten Up presses moved the From date from {before['value']} to {shown['value']} "
                       f"({shown['text']!r}) instead of {expected}; {ups} of the presses reached a widget")
+    # The new date settles a moment after the last press and computes its figures.
+    w.wait(lambda: figures_computed(w) > opening, 10, "the statistics to be computed for the new date")
+    statistics_settled(w)
+    computed = figures_computed(w) - opening
+    if computed != 1:
+        raise Failure(f"ten Up presses 30 ms apart computed the statistics {computed} times instead of once")
 
 
 def statistics_export_after_page_switch(w):
@@ -1805,14 +1978,20 @@ def type_ahead_editors(w):
 def statistics_keys_typed_ahead(w, delay):
     """F3 opens the statistics; three Up presses right after it reach the statistics window."""
     serial = key_serial(w)
+    after = last_told(w)
     type_ahead(w, delay, "F3", "Up", "Up", "Up")
     w.wait_active("TfmStatistiky", 20)
     expect_presses(w, serial, "Up", "TfmStatistiky", 3, f"F3 Up Up Up at {delay} ms")
     if presses_in(w, serial, "Up", "fmMain"):
         raise Failure(f"typed ahead F3 Up Up Up at {delay} ms: an Up reached the main list")
     # Three days later the period holds none of the refuellings, all on its first day: once the
-    # new date settles, a warning says so.
+    # new date settles and its figures are computed, a warning says so.
     w.wait_active("TfmWarn", 20)
+    try:
+        expect_told_after_work(w, w.texts("Dialogs", "dlgStatNoRecordsFound"), lambda r: True,
+                               "the figures were computed", after)
+    except Failure as e:
+        raise Failure(f"F3 Up Up Up at {delay} ms: {e}")
     w.key("Escape")
     w.wait_window_gone("TfmWarn")
     statistics_settled(w)
@@ -1839,13 +2018,15 @@ def each_delay(w, case, window):
 
 
 def import_notice_answered_ahead(w, delay):
-    """Start import, then Return `delay` ms later: the Return answers the notice of the import's
-    backup as soon as it shows, and the import completes."""
+    """Start import, then Return `delay` ms later: the notice of the import's backup shows once the
+    import has stored its refuellings, the Return answers it as soon as it shows, and the import
+    completes."""
     path = w.home / f"ahead-{delay}.csv"
     # Each file follows the one before.
     refuelling_csv(path, 5, after=5 * TYPE_AHEAD_DELAYS.index(delay))
     count = main_list_count(w)
     open_refuelling_import(w, path)
+    after = last_told(w)
     x, y, width, height = w.place("TfmImportCSV", "btImport")
     w.note(f"click Start import, Return {delay} ms later")
     w.xdotool("mousemove", x + width // 2, y + height // 2, "click", 1, "sleep", delay / 1000, "key", "Return")
@@ -1857,16 +2038,23 @@ def import_notice_answered_ahead(w, delay):
                       f"{'still open' if w.window('TfmInfo') else 'gone'} and the import window "
                       f"{'still open' if w.window('TfmImportCSV') else 'gone'}")
     w.wait(lambda: main_list_count(w) == count + 5, 10, "the 5 imported refuellings in the main list")
+    try:
+        expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == str(count + 5),
+                               "the 5 refuellings were stored", after)
+    except Failure as e:
+        raise Failure(f"Start import, Return {delay} ms later: {e}")
 
 
 def type_ahead_long_work(w):
     """Keys typed ahead into windows that long work opens: the Return typed after Start import
-    answers the notice of its end, and F3 then Up Up Up reach the statistics window."""
+    answers the notice of its end, which shows once the import is stored, and F3 then Up Up Up
+    reach the statistics window, whose warning of an empty period shows once it is computed."""
     use_base(w)
     # The imported refuellings are the vehicle's only ones; with a tank, the statistics open
     # without a notice.
     sql(w, "DELETE FROM tankovani; UPDATE auta SET nadrz = 50;")
     start(w)
+    w.watch(sql="SELECT COUNT(*) FROM tankovani")
     failures = each_delay(w, import_notice_answered_ahead, "fmMain")
     failures += each_delay(w, statistics_keys_typed_ahead, "fmMain")
     if failures:
@@ -1905,8 +2093,12 @@ def use_refused_database(w):
     w.wait_active("TfmNeniDB", 15)
     choose_file(w, "TfmNeniDB", "btPouzitDB", refused)
     w.wait_window("TfmError", 30, "the refusal of the file")
-    if not box_text(w, "TfmError").startswith(w.texts("Dialogs", "CantOpenDB")):
-        raise Failure(f"the refusal says {box_text(w, 'TfmError')!r}")
+    # The reason is the engine's for a file that is no database.
+    expected = (w.texts("Dialogs", "CantOpenDB") +
+                w.texts("Dialogs", "ReasonErrorDescription", "EIBInterBaseError",
+                        f"file {refused} is not a valid database") + w.texts("Dialogs", "RepeatOrContactAuthor"))
+    if box_text(w, "TfmError") != expected:
+        raise Failure(f"the refusal says {box_text(w, 'TfmError')!r}, not {expected!r}")
     answer_box(w, "TfmError", "btOk")
     w.wait_active("TfmNeniDB", 15)
     for button in NO_DATABASE_CHOICES:
@@ -2072,19 +2264,19 @@ def sigterm_during_conversion(w):
 
 def cancel_conversion(w):
     """Cancel late in a large conversion's rewrite of a money column: the progress goes within
-    1 s, the main window takes input within 2 s, no box follows, nothing is converted, and
-    SIGTERM right after it ends the program within its bound."""
+    1 s, the main window takes input within 2 s, no box follows but the main window's line that
+    nothing was changed, nothing is converted, and SIGTERM right after it ends the program within
+    its bound."""
     before = start_large_conversion(w)
+    w.watch()
     w.click(PROGRESS, "btCancel")
     clicked = time.monotonic()
     w.wait(lambda: not w.window(PROGRESS), 1, "the progress to go within 1 s of Cancel")
     work_done(w, 2, "the main window to take input within 2 s of Cancel")
     w.note(f"usable {time.monotonic() - clicked:.2f} s after Cancel")
-    # No notice of the backup or of a conversion follows the stop.
+    # No notice of the backup or of a conversion follows the stop, only the main window's line.
     time.sleep(READING_SECONDS)
-    shown = [box for box in BOX_LABELS if w.window(box)]
-    if shown:
-        raise Failure(f"a box followed the stopped conversion: {box_text(w, shown[0])!r}")
+    expect_stopped_quietly(w)
     # The program ends by SIGTERM while the engine may still undo the stopped rewrite: it ends
     # within the bound all the same.
     w.program.send_signal(signal.SIGTERM)
