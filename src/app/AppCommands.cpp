@@ -43,7 +43,7 @@ void openProgramDocument(const QString& fileName)
     if (QFileInfo::exists(path))
         OpenDocumentFile(path, QDir::toNativeSeparators(path));
     else
-        ShowWarning(DelphiFormat(Preloz("Dialogs", "CantFindDocument"), QStringList{path}));
+        ShowWarning(FillPlaceholders(Preloz("Dialogs", "CantFindDocument"), QStringList{path}));
 }
 
 void openWebPage(const QString& url)

@@ -38,7 +38,7 @@ void mmVytvoritZalohuClick()
     // A server's backup is not where the server keeps its database but in this computer's backup
     // folder: the user is told where, long enough to read it.
     if (RemoteDatabaseChosen())
-        ShowInfo(DelphiFormat(Preloz("Dialogs", "DBServerBackupCreatedIn"), {file}));
+        ShowInfo(FillPlaceholders(Preloz("Dialogs", "DBServerBackupCreatedIn"), {file}));
     else
         ShowBriefMainNotice(Preloz("Dialogs", "DBBackupCreated"), BackupCommands::kNoticeMilliseconds);
 }

@@ -177,7 +177,7 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
         const QString backupFolder = Settings::DefaultBackupFolder(folder);
         for (const QString& sub : {exportFolder, backupFolder})
             if (!EnsureFolder(sub))
-                throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {sub}));
+                throw FileError(FillPlaceholders(Preloz("Dialogs", "CantCreateDataFolder"), {sub}));
         folders.set(Settings::AdresarExport, exportFolder)
             .set(Settings::AdresarDatabaze, folder)
             .set(Settings::AdresarZalohy, backupFolder);

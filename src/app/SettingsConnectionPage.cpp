@@ -60,8 +60,9 @@ std::optional<SettingsProblem> SettingsConnectionPage::check()
     } else if (const std::optional<int> port = ReadProxyPort(m_ui.ledProxyPort->text())) {
         m_proxyPort = *port;
     } else {
-        return SettingsProblem{m_ui.ledProxyPort, SettingsProblem::Box::InvalidValue,
-                               DelphiFormat(Preloz("Settings", "InvalidPort"), {m_ui.ledProxyPort->text()})};
+        return SettingsProblem{
+            m_ui.ledProxyPort, SettingsProblem::Box::InvalidValue,
+            FillPlaceholders(Preloz("Settings", "InvalidPort"), {m_ui.ledProxyPort->text()})};
     }
     for (const auto& [field, key, stored] :
          {std::tuple{m_ui.ledProxyPwd, &Settings::ProxyPwd, &m_proxyPassword},

@@ -54,12 +54,12 @@ std::optional<SettingsProblem> SettingsDirectoriesPage::check()
         return std::nullopt;
     case SettingsFolders::Problem::CannotCreate:
         return SettingsProblem{field, SettingsProblem::Box::SystemError,
-                               DelphiFormat(Preloz("Settings", "CantCreateDir"), {folders.path})};
+                               FillPlaceholders(Preloz("Settings", "CantCreateDir"), {folders.path})};
     case SettingsFolders::Problem::NotAFolder:
         break;
     }
     return SettingsProblem{field, SettingsProblem::Box::Error,
-                           DelphiFormat(Preloz("Settings", "NotAFolder"), {folders.path})};
+                           FillPlaceholders(Preloz("Settings", "NotAFolder"), {folders.path})};
 }
 
 bool SettingsDirectoriesPage::createExportFolder()
@@ -70,7 +70,7 @@ bool SettingsDirectoriesPage::createExportFolder()
     ShowWarning(Preloz("Settings", "ExportDirDoesntExists"));
     if (QDir().mkdir(exportFolder))
         return true;
-    ShowSystemError(DelphiFormat(Preloz("Settings", "CantCreateDir"), {exportFolder}));
+    ShowSystemError(FillPlaceholders(Preloz("Settings", "CantCreateDir"), {exportFolder}));
     return false;
 }
 

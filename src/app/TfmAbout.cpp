@@ -91,7 +91,7 @@ TfmAbout::TfmAbout(const QString& databaseVersion, QWidget* parent)
                          QPoint(24, below + 32));
     lbPoznamka = addLabel(
         this, QStringLiteral("lbPoznamka"),
-        DelphiFormat(Preloz("Dialogs", "AboutLicenceNotice"), {QString::number(releaseDate().year())}),
+        FillPlaceholders(Preloz("Dialogs", "AboutLicenceNotice"), {QString::number(releaseDate().year())}),
         QPoint(24, below + 56));
 
     lbWeb = new QLabel(this);

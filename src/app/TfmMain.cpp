@@ -313,7 +313,7 @@ bool TfmMain::setUpFolders()
     for (const QString& folder : {ctx.DataFolder, Settings::DefaultExportFolder(ctx.DataFolder),
                                   Settings::DefaultBackupFolder(ctx.DataFolder)}) {
         if (!EnsureFolder(folder)) {
-            ShowError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder}) + "\n" +
+            ShowError(FillPlaceholders(Preloz("Dialogs", "CantCreateDataFolder"), {folder}) + "\n" +
                       Preloz("Dialogs", "ProgWillBeTerminated"));
             endProgram(1);
             return false;
@@ -352,10 +352,10 @@ void TfmMain::removeLeftovers()
             ctx.TempFolder, {{ctx.TempFolder, {Place::PrivateFolder, Place::MaintenanceWork}}});
     if (!failures.isEmpty())
         ShowWarning(
-            DelphiFormat(Preloz("Dialogs", "CantRemoveLeftovers"), {failures.join(QLatin1Char('\n'))}));
+            FillPlaceholders(Preloz("Dialogs", "CantRemoveLeftovers"), {failures.join(QLatin1Char('\n'))}));
     if (!backupStateFailure.isEmpty())
-        ShowWarning(DelphiFormat(Preloz("Dialogs", "CantEndLeftoverBackupState"),
-                                 {LocalDatabasePath(), backupStateFailure}));
+        ShowWarning(FillPlaceholders(Preloz("Dialogs", "CantEndLeftoverBackupState"),
+                                     {LocalDatabasePath(), backupStateFailure}));
 }
 
 void TfmMain::readLanguage()

@@ -5,8 +5,8 @@
 QString StandardErrorText(const QString& operationKey, const QString& className, const QString& message)
 {
     return Preloz(QStringLiteral("Dialogs"), operationKey) +
-           DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("ReasonErrorDescription")),
-                        {className, message}) +
+           FillPlaceholders(Preloz(QStringLiteral("Dialogs"), QStringLiteral("ReasonErrorDescription")),
+                            {className, message}) +
            Preloz(QStringLiteral("Dialogs"), QStringLiteral("RepeatOrContactAuthor"));
 }
 

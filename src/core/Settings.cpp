@@ -48,8 +48,8 @@ template <> bool SettingKey<double>::write(Ini& ini, const double& value) const
 
 FileError SettingsSaveError(const Ini& ini)
 {
-    return FileError(DelphiFormat(Preloz("Settings", "CantWriteFile"), {ini.fileName()}) + QLatin1Char(' ') +
-                     ini.lastError());
+    return FileError(FillPlaceholders(Preloz("Settings", "CantWriteFile"), {ini.fileName()}) +
+                     QLatin1Char(' ') + ini.lastError());
 }
 
 namespace Settings

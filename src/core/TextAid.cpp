@@ -156,12 +156,12 @@ QString Preloz(const LangKey& key, const QString& language)
     return Preloz(QString::fromUtf8(key.section), QString::fromUtf8(key.key), language);
 }
 
-QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args)
+QString FillPlaceholders(const QString& format, std::initializer_list<QVariant> args)
 {
-    return DelphiFormat(format, QVariantList(args));
+    return FillPlaceholders(format, QVariantList(args));
 }
 
-QString DelphiFormat(const QString& format, const QVariantList& args)
+QString FillPlaceholders(const QString& format, const QVariantList& args)
 {
     // %[index:][-][width][.precision]type
     static const QRegularExpression placeholder(
@@ -262,10 +262,10 @@ QString PrvniVelke(const QString& text)
     return text.left(first).toUpper() + text.mid(first);
 }
 
-QString DelphiFormat(const QString& format, const QStringList& args)
+QString FillPlaceholders(const QString& format, const QStringList& args)
 {
     QVariantList values;
     for (const QString& arg : args)
         values << arg;
-    return DelphiFormat(format, values);
+    return FillPlaceholders(format, values);
 }

@@ -59,11 +59,13 @@ QStringList LanguageFiles();
 QString LanguageFilePath(const QString& language);
 void ResetLanguageCache();
 
-// Fills Delphi-style placeholders in order: %s, %d, %u, %x, %f, %.Nf, %g, %e, %n, %m, %%.
+// Fills the placeholders of a text (the language files' messages) with the values, in order:
+// %s, %d, %u, %x, %f, %.Nf, %g, %e, %n, %m, %% (an index, a width and a precision as in
+// %0:s, %-8s, %.2f).
 // A placeholder without an argument stays as written.
-QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args);
-QString DelphiFormat(const QString& format, const QVariantList& args);
-QString DelphiFormat(const QString& format, const QStringList& args);
+QString FillPlaceholders(const QString& format, std::initializer_list<QVariant> args);
+QString FillPlaceholders(const QString& format, const QVariantList& args);
+QString FillPlaceholders(const QString& format, const QStringList& args);
 
 // The text with its first letter in upper case.
 QString PrvniVelke(const QString& text);

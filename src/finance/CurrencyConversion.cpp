@@ -68,8 +68,8 @@ void checkDeclaredPrecision(Database& db, const MoneyColumn& money, ConversionSc
         values);
     if (tooLarge.isValid())
         throw DatabaseError(
-            DelphiFormat(Preloz("Dialogs", "dlgCCAmountOutOfRange"),
-                         {tooLarge.toString(), money.table + QLatin1Char('.') + money.column}));
+            FillPlaceholders(Preloz("Dialogs", "dlgCCAmountOutOfRange"),
+                             {tooLarge.toString(), money.table + QLatin1Char('.') + money.column}));
 }
 
 } // namespace

@@ -72,15 +72,16 @@ QString EntryProblemMessage(EntryProblem problem)
     case EntryProblem::AmountInvalid:
         return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountInvalid"));
     case EntryProblem::AmountTooLarge:
-        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountTooLarge")),
-                            {FormatAmount(kMaxAmount)});
+        return FillPlaceholders(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountTooLarge")),
+                                {FormatAmount(kMaxAmount)});
     case EntryProblem::CategoryMissing:
         return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerCategoryMissing"));
     case EntryProblem::BadUntilDate:
         return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgEEBadRecurrentUntilDate"));
     case EntryProblem::ProgrammeTooLong:
-        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerProgrammeTooLong")),
-                            {QVariant(kProgrammeLength)});
+        return FillPlaceholders(
+            Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerProgrammeTooLong")),
+            {QVariant(kProgrammeLength)});
     case EntryProblem::PointsTooLarge:
         return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerPointsTooLarge"));
     case EntryProblem::None:
@@ -132,14 +133,14 @@ QString AmountProblemMessage(EntryProblem problem, const QString& written, const
     const QString amount = written.trimmed();
     switch (problem) {
     case EntryProblem::AmountInvalid:
-        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountNotNumber")),
-                            {amount, EditableAmount(123456, locale), FormatAmount(123456, locale)});
+        return FillPlaceholders(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountNotNumber")),
+                                {amount, EditableAmount(123456, locale), FormatAmount(123456, locale)});
     case EntryProblem::AmountDecimals:
-        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountDecimals")),
-                            {amount, kAmountDecimals});
+        return FillPlaceholders(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountDecimals")),
+                                {amount, kAmountDecimals});
     case EntryProblem::AmountTooLarge:
-        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountOverLimit")),
-                            {amount, FormatAmount(kMaxAmount, locale)});
+        return FillPlaceholders(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountOverLimit")),
+                                {amount, FormatAmount(kMaxAmount, locale)});
     default:
         break;
     }

@@ -60,12 +60,12 @@ std::variant<ImportedEntry, QStringList> CheckImportRow(const QString& date, con
     }
     const EntryAmount read = ReadEntryAmount(amountText);
     if (read.problem == EntryProblem::AmountMissing)
-        problems << DelphiFormat(dialogText("dlgICSVMissingAmount"), {EditableAmount(0)});
+        problems << FillPlaceholders(dialogText("dlgICSVMissingAmount"), {EditableAmount(0)});
     else if (read.problem != EntryProblem::None)
         problems << AmountProblemMessage(read.problem, amountText);
     entry.amount = read.cents;
     if (description.size() > kDescriptionLength)
-        problems << DelphiFormat(dialogText("dlgICSVDescriptionTooLong"), {kDescriptionLength});
+        problems << FillPlaceholders(dialogText("dlgICSVDescriptionTooLong"), {kDescriptionLength});
     entry.description = description;
     if (!problems.isEmpty())
         return problems;
@@ -125,12 +125,12 @@ void LedgerCsvRules::confirm(Database& db)
     try {
         if (ReadCategoryName(db, m_kind, m_categoryId))
             return;
-        reason =
-            DelphiFormat(dialogText("ReasonErrorDescription"),
-                         QStringList{QStringLiteral("ECategoryNotFound"), dialogText("dlgICSVCategoryGone")});
+        reason = FillPlaceholders(
+            dialogText("ReasonErrorDescription"),
+            QStringList{QStringLiteral("ECategoryNotFound"), dialogText("dlgICSVCategoryGone")});
     } catch (const DatabaseError& error) {
-        reason = DelphiFormat(dialogText("ReasonErrorDescription"),
-                              QStringList{error.className(), error.message()});
+        reason = FillPlaceholders(dialogText("ReasonErrorDescription"),
+                                  QStringList{error.className(), error.message()});
     }
     throw CsvError(Preloz(CategoryLookupFailedKey(m_kind)) + reason +
                    dialogText("dlgICSVImportWillBeTerminated"));

@@ -103,7 +103,7 @@ void TfmFiltrVydaje::accept()
 {
     // An amount that is not a number would only fail on the engine; the dialog stays open.
     if (!FilterAmountValid(filter())) {
-        ShowWarning(DelphiFormat(Preloz("Dialogs", "NotANumber"), {edCena->text()}));
+        ShowWarning(FillPlaceholders(Preloz("Dialogs", "NotANumber"), {edCena->text()}));
         edCena->setFocus();
         return;
     }

@@ -110,7 +110,7 @@ bool TfmImportVydaju::mayImport()
 {
     // Every row goes into the chosen category; without one there is nothing to import into.
     if (m_ui->cboTypVydaje->count() == 0) {
-        ShowWarning(DelphiFormat(Preloz(m_kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
+        ShowWarning(FillPlaceholders(Preloz(m_kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
         return false;
     }
     if (m_ui->cboTypVydaje->currentIndex() < 0)

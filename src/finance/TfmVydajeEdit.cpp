@@ -410,7 +410,7 @@ bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& sourc
         }))
         return false;
     if (categories.isEmpty()) {
-        ShowWarning(DelphiFormat(Preloz(kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
+        ShowWarning(FillPlaceholders(Preloz(kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
         return false;
     }
     TfmVydajeEdit& dialog = editorOf(kind);

@@ -38,7 +38,7 @@ void chooseFile(const DocumentSlotControls& c, int slot, QWidget* window, Docume
         return;
     // The stored name holds the whole path; a longer one could not be saved.
     if (path.size() > Documents::kNameLength) {
-        ShowError(DelphiFormat(Preloz("Dialogs", "DocumentPathTooLong"), {Documents::kNameLength}));
+        ShowError(FillPlaceholders(Preloz("Dialogs", "DocumentPathTooLong"), {Documents::kNameLength}));
         return;
     }
     c.name->setText(path);

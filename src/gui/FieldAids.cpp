@@ -86,13 +86,13 @@ private:
         const QString separator = QLocale().decimalPoint();
         // The part of the rule the text breaks: a third decimal is not a second separator.
         if (CheckNumberRule(refused, m_rule) == NumberFit::TooManyDecimals)
-            ShowWarning(DelphiFormat(Preloz("Dialogs", "NumberFieldDecimals"), {named, m_rule.decimals}));
+            ShowWarning(FillPlaceholders(Preloz("Dialogs", "NumberFieldDecimals"), {named, m_rule.decimals}));
         else if (m_rule.decimals > 0)
-            ShowWarning(DelphiFormat(Preloz("Dialogs", "NumberFieldDecimal"),
-                                     {named, LargestNumberText(m_rule), separator}));
+            ShowWarning(FillPlaceholders(Preloz("Dialogs", "NumberFieldDecimal"),
+                                         {named, LargestNumberText(m_rule), separator}));
         else
             ShowWarning(
-                DelphiFormat(Preloz("Dialogs", "NumberFieldWhole"), {named, LargestNumberText(m_rule)}));
+                FillPlaceholders(Preloz("Dialogs", "NumberFieldWhole"), {named, LargestNumberText(m_rule)}));
         m_field->setFocus();
     }
 

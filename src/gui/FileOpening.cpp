@@ -24,7 +24,7 @@ bool openTelling(const QUrl& url, const char* noProgramKey, const char* notOpene
             *failed = true;
             const bool noProgram = outcome.result == OpeningOutcome::Result::NoProgram;
             QString text =
-                DelphiFormat(Preloz("Dialogs", noProgram ? noProgramKey : notOpenedKey), arguments);
+                FillPlaceholders(Preloz("Dialogs", noProgram ? noProgramKey : notOpenedKey), arguments);
             if (!outcome.detail.isEmpty())
                 text += QStringLiteral("\n\n") + outcome.detail;
             ShowError(text);

@@ -51,9 +51,9 @@ FileTypeNamer::FileTypeNamer() : m_byExtension(Preloz("Other", "FileTypeFile"))
 {
     for (auto named = namedTypes().cbegin(); named != namedTypes().cend(); ++named) {
         const QString kind = Preloz(named->kind);
-        m_named.insert(named.key(), named->format
-                                        ? DelphiFormat(kind, QStringList{QString::fromLatin1(named->format)})
-                                        : kind);
+        m_named.insert(named.key(),
+                       named->format ? FillPlaceholders(kind, QStringList{QString::fromLatin1(named->format)})
+                                     : kind);
     }
 }
 
@@ -65,7 +65,7 @@ QString FileTypeNamer::name(const QMimeType& type, const QString& fileName) cons
     const QString extension = QFileInfo(fileName).suffix();
     if (extension.isEmpty())
         return {};
-    return DelphiFormat(m_byExtension, QStringList{extension.toUpper()});
+    return FillPlaceholders(m_byExtension, QStringList{extension.toUpper()});
 }
 
 QString FileTypeName(const QMimeType& type, const QString& fileName)

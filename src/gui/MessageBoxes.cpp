@@ -280,7 +280,7 @@ void NoteSettingsNotSaved(const Ini& ini)
         return;
     }
     toldFor = ini.fileName();
-    ShowWarning(DelphiFormat(Preloz("Dialogs", "SettingsNotKept"), {ini.fileName(), ini.lastError()}));
+    ShowWarning(FillPlaceholders(Preloz("Dialogs", "SettingsNotKept"), {ini.fileName(), ini.lastError()}));
 }
 
 bool ConfirmDeletion(const QString& question)

@@ -166,8 +166,8 @@ bool hasProgramFor(const QUrl& url)
 QString openerEnded(const QString& opener, QProcess::ExitStatus status, int code)
 {
     if (status != QProcess::NormalExit)
-        return DelphiFormat(Preloz("Dialogs", "OpenerCrashed"), {opener});
-    QString text = DelphiFormat(Preloz("Dialogs", "OpenerExit"), {opener, QString::number(code)});
+        return FillPlaceholders(Preloz("Dialogs", "OpenerCrashed"), {opener});
+    QString text = FillPlaceholders(Preloz("Dialogs", "OpenerExit"), {opener, QString::number(code)});
     static const char* const kMeanings[] = {"OpenerExit1", "OpenerExit2", "OpenerExit3", "OpenerExit4"};
     if (code >= 1 && code <= 4)
         text += QLatin1Char(' ') + Preloz("Dialogs", kMeanings[code - 1]);
@@ -196,7 +196,7 @@ void openWithDesktop(const std::shared_ptr<DesktopQuestions>& questions, const Q
     const QString opener = QStringLiteral("xdg-open");
     const QString program = QStandardPaths::findExecutable(opener);
     if (program.isEmpty()) {
-        failed(DelphiFormat(Preloz("Dialogs", "OpenerMissing"), {opener}));
+        failed(FillPlaceholders(Preloz("Dialogs", "OpenerMissing"), {opener}));
         return;
     }
     // Without a parent: an opener still running when the program ends is left to run, with
@@ -223,7 +223,7 @@ void openWithDesktop(const std::shared_ptr<DesktopQuestions>& questions, const Q
                              return;
                          process->deleteLater();
                          if (!std::exchange(*told, true))
-                             failed(DelphiFormat(Preloz("Dialogs", "OpenerMissing"), {opener}));
+                             failed(FillPlaceholders(Preloz("Dialogs", "OpenerMissing"), {opener}));
                      });
     // Its messages and those of the program it starts go where the program's own go; it gets
     // none of the program's open files (the database engine's among them).

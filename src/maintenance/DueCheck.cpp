@@ -24,8 +24,9 @@ void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
     if (due)
         showDue(*due);
     else if (origin == CheckOrigin::Menu)
-        ShowInfo(DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("CheckNoUpcomingDeadline")),
-                              {window->currentVehicleText()}));
+        ShowInfo(
+            FillPlaceholders(Preloz(QStringLiteral("Dialogs"), QStringLiteral("CheckNoUpcomingDeadline")),
+                             {window->currentVehicleText()}));
 }
 
 void CheckAllVehicles(const ShowDue& showDue)

@@ -24,7 +24,7 @@ QString OtherText(const char* key)
 
 QString TooLargeText(qint64 maximum)
 {
-    return DelphiFormat(DialogText("dlgMntValueTooLarge"), {QLocale().toString(maximum)});
+    return FillPlaceholders(DialogText("dlgMntValueTooLarge"), {QLocale().toString(maximum)});
 }
 
 } // namespace Maintenance

@@ -145,7 +145,7 @@ qint64 SaveRow(Database& db, const QString& table, EditMode mode, qint64 id, con
 
 void ThrowRecordGone(qint64 id)
 {
-    throw DatabaseError(DelphiFormat(DialogText("dlgMntRecordGone"), {QString::number(id)}),
+    throw DatabaseError(FillPlaceholders(DialogText("dlgMntRecordGone"), {QString::number(id)}),
                         QStringLiteral("EDatabaseError"));
 }
 

@@ -40,7 +40,7 @@ constexpr int kDescriptionLength = 500;
 
 [[noreturn]] void refuse(const QString& section, const QString& key)
 {
-    throw TemplateError(DelphiFormat(Preloz("Dialogs", "dlgMntTmplValueOutOfRange"), {section, key}));
+    throw TemplateError(FillPlaceholders(Preloz("Dialogs", "dlgMntTmplValueOutOfRange"), {section, key}));
 }
 
 // A whole number as the profile functions read it: text that is no number gives the default,
@@ -145,12 +145,12 @@ QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile())
-        throw FileError(DelphiFormat(Preloz("Dialogs", "dlgMntTmplNotFound"), {shownPath}));
+        throw FileError(FillPlaceholders(Preloz("Dialogs", "dlgMntTmplNotFound"), {shownPath}));
     const Ini ini(path, Ini::Access::ReadOnly);
     if (!ini.loaded()) {
         QFile file(path); // asked again only for the file system's reason
         const QString reason = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
-        throw FileError(DelphiFormat(Preloz("Dialogs", "CantReadFile"), {shownPath, reason}));
+        throw FileError(FillPlaceholders(Preloz("Dialogs", "CantReadFile"), {shownPath, reason}));
     }
     const QStringList keys{kTachometr, kDatum,      kOddelData,      kHlidat,
                            kOpakovat,  kOpakovatKm, kOpakovatMesice, kPopis};

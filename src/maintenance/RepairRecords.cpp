@@ -173,7 +173,7 @@ int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QSt
         step = DocumentExportStep::Writing;
         const std::optional<QString> name = names.take(document.storedName);
         if (!name)
-            throw FileError(DelphiFormat(DialogText("dlgMntUnusableFileName"), {document.storedName}));
+            throw FileError(FillPlaceholders(DialogText("dlgMntUnusableFileName"), {document.storedName}));
         Documents::StoredDocument stored;
         step = DocumentExportStep::Reading;
         {

@@ -36,7 +36,7 @@ Base AskBase(QWidget* parent, const VehicleBase& vehicle)
     const VehicleBaseTexts texts = BaseTexts(vehicle);
     TfmAnoNe box(parent);
     box.setWindowTitle(DialogText("dlgMntChooseInitData"));
-    box.lblDotaz->setText(DelphiFormat(
+    box.lblDotaz->setText(FillPlaceholders(
         DialogText("dlgMntTmplImportInitDataQuestion"),
         {ButtonText("Bought"), texts.koupeno, texts.tachometr, ButtonText("Made"), texts.vyrobeno}));
     box.btAno->setIcon(QIcon());
@@ -70,13 +70,13 @@ void ExportTemplate(int vehicleId, const QString& vehicleText)
     if (!Acting::Run(failure, [&] {
             items = ReadVehicleItems(Database::main(), vehicleId);
             if (!EnsureFolder(TemplateFolder()))
-                throw FileError(DelphiFormat(Preloz("Settings", "CantCreateDir"),
-                                             {QDir::toNativeSeparators(TemplateFolder())}));
+                throw FileError(FillPlaceholders(Preloz("Settings", "CantCreateDir"),
+                                                 {QDir::toNativeSeparators(TemplateFolder())}));
         }))
         return;
     if (QFileInfo::exists(path) &&
         AskYesNo(DialogText("dlgMntConfirmTmplOverwrite"),
-                 DelphiFormat(DialogText("dlgMntTmplOverwriteQuestion"), {vehicleText}), 13) != ResultYes)
+                 FillPlaceholders(DialogText("dlgMntTmplOverwriteQuestion"), {vehicleText}), 13) != ResultYes)
         return;
     if (!Acting::Run(failure, [&] { WriteTemplate(path, items); }))
         return;
@@ -91,7 +91,7 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
     if (path.isEmpty())
         return ImportOutcome::Nothing;
     if (AskYesNo(DialogText("dlgMntConfirmTmplImport"),
-                 DelphiFormat(DialogText("dlgMntTmplImportQuestion"), {vehicleText}), 13) != ResultYes)
+                 FillPlaceholders(DialogText("dlgMntTmplImportQuestion"), {vehicleText}), 13) != ResultYes)
         return ImportOutcome::Nothing;
 
     const QDate today = Today();

@@ -184,7 +184,7 @@ void TfmUdrzbaEdit::btOkClick()
         refuse(DialogText("dlgMntEnterRepeatMonthsKM"));
         return;
     case RuleResult::PastOdometer:
-        refuse(DelphiFormat(DialogText("dlgMEPastOdometer"), {QString::number(result.value)}));
+        refuse(FillPlaceholders(DialogText("dlgMEPastOdometer"), {QString::number(result.value)}));
         m_ui->ledTachometr->setFocus();
         return;
     case RuleResult::PastDate:

@@ -30,9 +30,9 @@ void checkShape(int rowNumber, int line, const QStringList& cells, const QList<A
 {
     for (const AssignedColumn& a : columns) {
         if (a.column >= cells.size()) {
-            problems->append({rowNumber,
-                              DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {a.column + 1, a.caption}),
-                              line});
+            problems->append(
+                {rowNumber, FillPlaceholders(Preloz("Dialogs", "dlgICSVShortRow"), {a.column + 1, a.caption}),
+                 line});
             *bad = true;
         }
     }
@@ -58,7 +58,8 @@ QString rowListText(const CsvProblems& list, int shown, const char* moreKey)
         lines.append(CsvProblemLine(problem));
     }
     if (!cutRows.isEmpty())
-        lines.append(DelphiFormat(Preloz("Dialogs", QString::fromLatin1(moreKey)), {int(cutRows.size())}));
+        lines.append(
+            FillPlaceholders(Preloz("Dialogs", QString::fromLatin1(moreKey)), {int(cutRows.size())}));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -108,7 +109,8 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
         if (column >= 0) {
             columns.append({field.id, column, field.caption});
         } else if (field.required && !table.rows.isEmpty()) {
-            problems.append({0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {field.caption})});
+            problems.append(
+                {0, FillPlaceholders(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {field.caption})});
             requiredMissing = true;
         }
     }
@@ -231,10 +233,10 @@ CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
 QString CsvProblemLine(const CsvProblem& problem)
 {
     if (problem.line > 0)
-        return DelphiFormat(Preloz("Dialogs", "dlgICSVLine"), {problem.line}) + QLatin1Char(' ') +
+        return FillPlaceholders(Preloz("Dialogs", "dlgICSVLine"), {problem.line}) + QLatin1Char(' ') +
                problem.message;
     if (problem.row > 0)
-        return DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {problem.row}) + QLatin1Char(' ') +
+        return FillPlaceholders(Preloz("Dialogs", "dlgICSVRow"), {problem.row}) + QLatin1Char(' ') +
                problem.message;
     return problem.message;
 }
@@ -249,11 +251,11 @@ QString CsvIgnoredCellsMessage(const QStringList& cells, int columnCount)
     QStringList named;
     for (qsizetype c = columnCount; c < cells.size(); ++c)
         if (!cells.at(c).isEmpty())
-            named << DelphiFormat(Preloz("Dialogs", "dlgICSVIgnoredCell"), {int(c) + 1, cells.at(c)});
+            named << FillPlaceholders(Preloz("Dialogs", "dlgICSVIgnoredCell"), {int(c) + 1, cells.at(c)});
     if (named.isEmpty())
         return {};
-    return DelphiFormat(Preloz("Dialogs", "dlgICSVIgnoredCells"),
-                        {named.join(QStringLiteral(", ")), columnCount});
+    return FillPlaceholders(Preloz("Dialogs", "dlgICSVIgnoredCells"),
+                            {named.join(QStringLiteral(", ")), columnCount});
 }
 
 QString CsvIgnoredText(const CsvProblems& ignored, bool imported, int shown)
@@ -265,7 +267,7 @@ QString CsvIgnoredText(const CsvProblems& ignored, bool imported, int shown)
 QString CsvFailureText(CsvFailure kind, const VozlogError& error)
 {
     const QString reason =
-        DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()});
+        FillPlaceholders(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()});
     switch (kind) {
     case CsvFailure::Preview:
         return Preloz("Dialogs", "dlgICSVCantCreatePreview") + reason +
@@ -283,11 +285,12 @@ QString CsvFailureText(CsvFailure kind, const VozlogError& error)
 
 QString CsvBadNumberMessage(const QString& fieldCaption, const QString& cell)
 {
-    return DelphiFormat(Preloz("Dialogs", "dlgICSVBadNumber"), {cell, fieldCaption, LocaleNumberExample()});
+    return FillPlaceholders(Preloz("Dialogs", "dlgICSVBadNumber"),
+                            {cell, fieldCaption, LocaleNumberExample()});
 }
 
 QString CsvBadDateMessage(const QString& fieldCaption, const QString& cell)
 {
-    return DelphiFormat(Preloz("Dialogs", "dlgICSVBadDate"),
-                        {cell, fieldCaption, DateFormat::FormatShortDate(QDate(2022, 12, 31))});
+    return FillPlaceholders(Preloz("Dialogs", "dlgICSVBadDate"),
+                            {cell, fieldCaption, DateFormat::FormatShortDate(QDate(2022, 12, 31))});
 }

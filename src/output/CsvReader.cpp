@@ -182,10 +182,10 @@ QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options)
         row.line = scanner.line();
         if (!scanner.readRow(&row.cells)) {
             const int dataRow = skip ? 0 : int(rows.size()) + 1;
-            throw CsvError(dataRow > 0
-                               ? DelphiFormat(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line})
-                               : DelphiFormat(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}),
-                           dataRow);
+            throw CsvError(
+                dataRow > 0 ? FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line})
+                            : FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}),
+                dataRow);
         }
         if (skip)
             skip = false;

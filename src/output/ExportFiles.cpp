@@ -30,9 +30,9 @@ QString PrepareExportFolder()
     // Without its trailing "/": a file of that name is not found through "name/".
     const QFileInfo info(QDir::cleanPath(folder));
     if (info.exists() && !info.isDir())
-        throw FileError(DelphiFormat(Preloz("Dialogs", "ExportFolderIsFile"), {folder}));
+        throw FileError(FillPlaceholders(Preloz("Dialogs", "ExportFolderIsFile"), {folder}));
     if (!EnsureFolder(folder))
-        throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateExportFolder"), {folder}));
+        throw FileError(FillPlaceholders(Preloz("Dialogs", "CantCreateExportFolder"), {folder}));
     return folder;
 }
 

@@ -10,7 +10,7 @@ namespace
 
 [[noreturn]] void fail(const LangKey& text, const QString& place)
 {
-    throw ReportError(DelphiFormat(Preloz(text), {place}));
+    throw ReportError(FillPlaceholders(Preloz(text), {place}));
 }
 
 bool onceOnly(ReportBand::Kind kind)

@@ -217,7 +217,7 @@ void writePdf(const ReportDocument& document, const QString& path, const QString
     } catch (const FileError& e) {
         // The path once, then why.
         const auto* save = dynamic_cast<const FileSaveError*>(&e);
-        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
+        throw FileError(FillPlaceholders(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
                         (save ? save->reason() : e.message()));
     }
 }

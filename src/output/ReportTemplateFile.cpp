@@ -84,7 +84,7 @@ template <typename T, size_t N> QString nameOf(const Choice<T> (&table)[N], T va
 
 [[noreturn]] void refuse(const LangKey& text, const QStringList& arguments)
 {
-    throw ReportError(DelphiFormat(Preloz(text), arguments));
+    throw ReportError(FillPlaceholders(Preloz(text), arguments));
 }
 
 QString placeOf(const QString& path, const QString& key)
@@ -620,7 +620,7 @@ void save(const ReportDefinition& definition, const QString& path)
     try {
         SaveFileWhole(path, toJson(definition));
     } catch (const FileSaveError& e) {
-        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
+        throw FileError(FillPlaceholders(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
                         e.reason());
     }
 }
@@ -638,7 +638,7 @@ ReportDefinition load(const QString& path)
         return fromJson(json);
     } catch (const ReportError& error) {
         throw ReportError(
-            DelphiFormat(Preloz("Other", "RepTplCantLoad"), {templateName(path), error.message()}));
+            FillPlaceholders(Preloz("Other", "RepTplCantLoad"), {templateName(path), error.message()}));
     }
 }
 

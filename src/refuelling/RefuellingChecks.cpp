@@ -126,7 +126,7 @@ std::optional<Neighbour> neighbour(Database& db, const NeighbourInput& input, co
 
 QString CheckMessage::text() const
 {
-    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
+    return FillPlaceholders(Preloz(QStringLiteral("Dialogs"), key), args);
 }
 
 std::variant<CheckedEntry, FieldFailure> CheckEntry(const EntryTexts& entry, const EntryLimits& limits)

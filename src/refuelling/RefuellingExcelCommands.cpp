@@ -95,7 +95,7 @@ void mmMamExcelClick()
     if (program.isEmpty())
         ShowWarning(Preloz("Other", "ExcelIsNotInstalledOnPC"));
     else
-        ShowInfo(DelphiFormat(Preloz("Other", "ExcelIsInstalledOnPC"), QStringList{program}));
+        ShowInfo(FillPlaceholders(Preloz("Other", "ExcelIsInstalledOnPC"), QStringList{program}));
 }
 
 } // namespace Refuelling

@@ -152,7 +152,7 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int line,
     if (!total)
         return dialogText("dlgICSVMissingTotalPrice");
     if (!price)
-        return DelphiFormat(dialogText("dlgICSVMissingPricePerL"), QStringList{m_options.volumeUnit});
+        return FillPlaceholders(dialogText("dlgICSVMissingPricePerL"), QStringList{m_options.volumeUnit});
     if (!volume)
         return dialogText("dlgICSVMissingFuelVolume");
 
@@ -164,8 +164,8 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int line,
         return dialogText("dlgICSVFutureDate");
 
     if (*odometer != std::trunc(*odometer))
-        return DelphiFormat(dialogText("dlgICSVNotWholeNumber"),
-                            QStringList{odometerText, caption(ImportField::Odometer)});
+        return FillPlaceholders(dialogText("dlgICSVNotWholeNumber"),
+                                QStringList{odometerText, caption(ImportField::Odometer)});
     if (auto failure = outOfRange(EntryColumn::Odometer, caption(ImportField::Odometer), *odometer))
         return *failure;
     if (auto failure = outOfRange(EntryColumn::TotalPrice, caption(ImportField::TotalPrice), *total))
@@ -182,7 +182,7 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int line,
     r.volume = StoredValue(EntryColumn::Volume, *volume, exactVolume);
     r.note = noteOnOneLine(cells.note.trimmed());
     if (r.note.size() > kNoteLength)
-        return DelphiFormat(dialogText("dlgICSVNoteTooLong"), QStringList{QString::number(kNoteLength)});
+        return FillPlaceholders(dialogText("dlgICSVNoteTooLong"), QStringList{QString::number(kNoteLength)});
 
     if (m_options.checkTank && m_options.tankVolume > 0 && r.volume > m_options.tankVolume)
         return dialogText("dlgICSVWrongRefueling");
@@ -201,9 +201,9 @@ std::optional<QString> RefuellingImportRules::checkNeighbours(const ImportedRefu
     const auto same = m_readings.find(r.odometer);
     if (same != m_readings.end()) {
         if (same->second.fileLine > 0)
-            return DelphiFormat(dialogText("dlgICSVDuplicateRow"),
-                                QStringList{QString::number(same->second.fileLine)});
-        return DelphiFormat(
+            return FillPlaceholders(dialogText("dlgICSVDuplicateRow"),
+                                    QStringList{QString::number(same->second.fileLine)});
+        return FillPlaceholders(
             dialogText("dlgICSVOdometerExists"),
             QStringList{DateFormat::FormatShortDate(same->second.date), QString::number(r.odometer)});
     }
@@ -219,10 +219,10 @@ std::optional<QString> RefuellingImportRules::checkNeighbours(const ImportedRefu
         return std::nullopt;
     const QDate previousDate = hasPrevious ? std::prev(next)->second.date : QDate(1899, 12, 30);
     const int previousOdometer = hasPrevious ? std::prev(next)->first : 0;
-    return DelphiFormat(dialogText("dlgICSVDateOdometerExcluded"),
-                        QStringList{DateFormat::FormatShortDate(previousDate),
-                                    QString::number(previousOdometer), DateFormat::FormatShortDate(upper),
-                                    QString::number(hasNext ? next->first : 0), dateText, odometerText});
+    return FillPlaceholders(dialogText("dlgICSVDateOdometerExcluded"),
+                            QStringList{DateFormat::FormatShortDate(previousDate),
+                                        QString::number(previousOdometer), DateFormat::FormatShortDate(upper),
+                                        QString::number(hasNext ? next->first : 0), dateText, odometerText});
 }
 
 RefuellingCsvRules::RefuellingCsvRules(const ImportOptions& options, int fuelId, int paymentId)

@@ -131,7 +131,7 @@ std::optional<QStringList> OutOfRangeStored(EntryColumn column, double shown, do
 QString OutOfRangeText(EntryColumn column, double shown, std::optional<double> exact)
 {
     const std::optional<QStringList> args = OutOfRange(column, shown, exact);
-    return args ? DelphiFormat(Preloz("Dialogs", "dlgRefValueOutOfRange"), *args) : QString();
+    return args ? FillPlaceholders(Preloz("Dialogs", "dlgRefValueOutOfRange"), *args) : QString();
 }
 
 int Insert(Database& db, const Record& record, const Points& points)

@@ -26,7 +26,7 @@ RowValues vehicleValues(Database& db, const CheckedVehicle& v)
     // The reserve as the database stores it: typed with the locale's separator, read with either.
     if (!v.reserve)
         throw VozlogError(QStringLiteral("EConvertError"),
-                          DelphiFormat(Preloz("Dialogs", "NotANumber"), {v.reserveText}));
+                          FillPlaceholders(Preloz("Dialogs", "NotANumber"), {v.reserveText}));
 
     RowValues row;
     row.addText(QStringLiteral("nazev"), v.name);

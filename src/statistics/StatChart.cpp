@@ -943,7 +943,7 @@ bool PrintChartPage(const QPicture& page, QPrinter& printer, QString* error)
         // A printer to a file fails when the file cannot be written; name the file then.
         *error = printer.outputFileName().isEmpty()
                      ? Preloz("Other", "ReportCantPaint")
-                     : DelphiFormat(Preloz("Other", "ReportCantWrite"), {printer.outputFileName()});
+                     : FillPlaceholders(Preloz("Other", "ReportCantWrite"), {printer.outputFileName()});
         return false;
     }
     painter.drawPicture(0, 0, page);

@@ -212,7 +212,7 @@ void StatChartMenu::UlozitJako1Click()
     const QString fileName = ChartFileName(typed, type);
     QString reason;
     if (!SaveChart(*GrafObj, fileName, type, &reason))
-        ShowError(DelphiFormat(Dlg("dlgStatCantSaveChart"), {fileName, reason}));
+        ShowError(FillPlaceholders(Dlg("dlgStatCantSaveChart"), {fileName, reason}));
 }
 
 } // namespace Statistics

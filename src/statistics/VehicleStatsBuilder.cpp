@@ -144,7 +144,7 @@ private:
     }
     static QString StandardErrorTextWith(const QString& text, const DatabaseError& e)
     {
-        return text + DelphiFormat(Dlg("ReasonErrorDescription"), {e.className(), e.message()}) +
+        return text + FillPlaceholders(Dlg("ReasonErrorDescription"), {e.className(), e.message()}) +
                Dlg("RepeatOrContactAuthor");
     }
     void notice(Notice::Kind kind, const QString& text) { out.notices.push_back({kind, text}); }
@@ -500,11 +500,11 @@ void Build::priceRows()
     };
     const auto pricePerLitre = [&](const Held& row) { return price(row ? row->pricePerLitre() : 0); };
     const auto litres = [](const Held& row) { return FormatVolume(row ? row->litres() : 0); };
-    add(DelphiFormat(Dlg("dlgStatAverPricePerL"), {m_volumeUnit}),
+    add(FillPlaceholders(Dlg("dlgStatAverPricePerL"), {m_volumeUnit}),
         price(m_range.totals.averagePricePerLitre()), m_currency);
-    add(dated(DelphiFormat(Dlg("dlgStatLowestPricePerL"), {m_volumeUnit}), m_range.cheapest),
+    add(dated(FillPlaceholders(Dlg("dlgStatLowestPricePerL"), {m_volumeUnit}), m_range.cheapest),
         pricePerLitre(m_range.cheapest), m_currency);
-    add(dated(DelphiFormat(Dlg("dlgStatHighestPricePerL"), {m_volumeUnit}), m_range.dearest),
+    add(dated(FillPlaceholders(Dlg("dlgStatHighestPricePerL"), {m_volumeUnit}), m_range.dearest),
         pricePerLitre(m_range.dearest), m_currency);
     add(dated(Dlg("dlgStatLowestRefVolume"), m_range.lowest), litres(m_range.lowest), m_volumeUnit);
     add(dated(Dlg("dlgStatHighestRefVolume"), m_range.highest), litres(m_range.highest), m_volumeUnit);

@@ -131,7 +131,7 @@ QString CodeListOutcome::text() const
 {
     if (!message.key)
         return {};
-    return DelphiFormat(Preloz(message), args);
+    return FillPlaceholders(Preloz(message), args);
 }
 
 QList<CodeListEntry> ReadCodeList(Database& db, const CodeListDescription& list)
@@ -262,7 +262,7 @@ int RequireCodeListId(Database& db, CodeList list, const QString& name)
 {
     const int id = FindCodeListId(db, list, name);
     if (id == 0)
-        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "NoSuchCodeListEntry"), {name}),
+        throw DatabaseError(FillPlaceholders(Preloz("Dialogs", "NoSuchCodeListEntry"), {name}),
                             QStringLiteral("EDatabaseError"));
     return id;
 }

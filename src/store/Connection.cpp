@@ -38,10 +38,10 @@ int g_openingAttempt = 1;
 
 StoreNotice connectFailure(const VozlogError& error)
 {
-    return StoreNotice::of(
-        StoreNotice::Kind::Error,
-        Preloz("Dialogs", "CantConnectToDBW") +
-            DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()}));
+    return StoreNotice::of(StoreNotice::Kind::Error,
+                           Preloz("Dialogs", "CantConnectToDBW") +
+                               FillPlaceholders(Preloz("Dialogs", "ReasonErrorDescription"),
+                                                {error.className(), error.message()}));
 }
 
 QString progressText(int step)
@@ -133,7 +133,7 @@ std::optional<QString> readRefusal(Database& db)
 // Says what it is, then the engine's own words.
 QString unreadableDatabaseText(const ConnectionParams& params, const QString& refusal)
 {
-    return DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {params.user, params.databaseName}) +
+    return FillPlaceholders(Preloz("Dialogs", "CantReadDBUserRights"), {params.user, params.databaseName}) +
            QStringLiteral("\n\n") + refusal;
 }
 

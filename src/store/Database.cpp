@@ -408,9 +408,10 @@ void Database::run(QSqlQuery& query, const QString& sql, const QVariantList& val
         // Broken off by the bound on lock waits: a conflict when it waited for a record, else only a
         // slow statement, which runs again to its end without the bound.
         if (recordWaitsOfTransaction() > 0)
-            throw DatabaseError(DelphiFormat(Preloz("Dialogs", "RecordLockedByOther"),
-                                             {recordOf(sql, values), QString::number(kLockTimeoutSeconds)}),
-                                QStringLiteral("EIBInterBaseError"));
+            throw DatabaseError(
+                FillPlaceholders(Preloz("Dialogs", "RecordLockedByOther"),
+                                 {recordOf(sql, values), QString::number(kLockTimeoutSeconds)}),
+                QStringLiteral("EIBInterBaseError"));
         statementBegins(false);
         ran = query.exec();
         statementEnds(ran);

@@ -40,7 +40,7 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
 {
     // An empty name would silently give a database without a character set.
     if (!isCharsetName(charset))
-        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "InvalidDatabaseCharset"), {charset}));
+        throw DatabaseError(FillPlaceholders(Preloz("Dialogs", "InvalidDatabaseCharset"), {charset}));
 
     // Everything goes in the parameter block, so no name, user or password is spliced into a
     // statement; the embedded engine alone creates the file.
@@ -122,7 +122,7 @@ void CreateTables(Database& db, const QList<Schema::Table>& tables)
                 Exec(db, QStringLiteral("CREATE GENERATOR ") + generator);
             transaction.commit();
         } catch (const DatabaseError& e) {
-            AbandonNewDatabase(db, DelphiFormat(Preloz("Dialogs", "CantCreateTable"), {table.label}), &e);
+            AbandonNewDatabase(db, FillPlaceholders(Preloz("Dialogs", "CantCreateTable"), {table.label}), &e);
         }
     }
 }

@@ -191,7 +191,8 @@ void FillDefaultRows(Database& db)
             transaction.commit();
         } catch (const DatabaseError& e) {
             AbandonNewDatabase(
-                db, DelphiFormat(Preloz("Dialogs", "CantFillTable"), {QString::fromLatin1(list.label)}), &e);
+                db, FillPlaceholders(Preloz("Dialogs", "CantFillTable"), {QString::fromLatin1(list.label)}),
+                &e);
         }
     }
 }

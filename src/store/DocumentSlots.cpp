@@ -28,7 +28,7 @@ QByteArray readDocument(const QString& path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw FileError(DelphiFormat(Preloz("Dialogs", "CantReadFile"), {path, file.errorString()}));
+        throw FileError(FillPlaceholders(Preloz("Dialogs", "CantReadFile"), {path, file.errorString()}));
     return bytes;
 }
 
@@ -66,7 +66,7 @@ void checkSlot(DocumentTable table, int slot)
 
 FileError writeError(const QString& path, const QString& reason)
 {
-    return FileError(DelphiFormat(Preloz("Dialogs", "CantWriteDocument"), {path, reason}));
+    return FileError(FillPlaceholders(Preloz("Dialogs", "CantWriteDocument"), {path, reason}));
 }
 
 // Written whole or not at all; a link in the file's place is replaced by the file, never written

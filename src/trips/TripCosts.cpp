@@ -66,7 +66,7 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
         return ReadTypedWholeNumber(text, TypedSign::Allowed, locale);
     };
     const auto notNumber = [&](const QString& text) {
-        return DelphiFormat(TripCostText("dlgTCNotANumber"), {text});
+        return FillPlaceholders(TripCostText("dlgTCNotANumber"), {text});
     };
     const std::optional<double> distance = decimal(f.distance);
     if (!distance)

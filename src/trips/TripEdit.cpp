@@ -187,7 +187,7 @@ QString TripEditCaption(EditMode mode)
 
 QString TripMessage::text() const
 {
-    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
+    return FillPlaceholders(Preloz(QStringLiteral("Dialogs"), key), args);
 }
 
 TripMessage RouteMessage(const QString& key, QStringList args, qsizetype via)

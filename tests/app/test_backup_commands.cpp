@@ -333,7 +333,7 @@ void TestBackupCommands::serverBackupSaysWhereItIs()
     QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmInfo"));
     QCOMPARE(m_world->dialogs.shown[1].text,
-             DelphiFormat(Preloz("Dialogs", "DBServerBackupCreatedIn"), {backup}));
+             FillPlaceholders(Preloz("Dialogs", "DBServerBackupCreatedIn"), {backup}));
     QCOMPARE(m_world->backupFiles(), QStringList{QFileInfo(backup).fileName()});
 
     // Back on this computer, Backup management lists it and restores it in place of the local

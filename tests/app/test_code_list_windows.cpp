@@ -667,7 +667,7 @@ void TestCodeListWindows::refusedDeletionEndsTheEdit()
     QCOMPARE(shown()[0].className, QStringLiteral("TfmAnoNe"));
     QCOMPARE(shown()[1].className, QStringLiteral("TfmError"));
     QCOMPARE(shown()[1].text,
-             DelphiFormat(Preloz("Dialogs", refusal), QVariantList(args.begin(), args.end())));
+             FillPlaceholders(Preloz("Dialogs", refusal), QVariantList(args.begin(), args.end())));
     QCOMPARE(storedNames(), before);
     QCOMPARE(window()->idupr, 0);
     QCOMPARE(nameEdit()->text(), QStringLiteral("A"));

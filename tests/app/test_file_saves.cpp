@@ -336,7 +336,7 @@ void TestFileSaves::exportThatDoesNotOpenIsExplained()
     QStringList arguments{QDir::toNativeSeparators(w.target)};
     if (!folder)
         arguments << FileTypeText(w.target);
-    QCOMPARE(errors, QStringList{DelphiFormat(Preloz("Dialogs", reason), arguments)});
+    QCOMPARE(errors, QStringList{FillPlaceholders(Preloz("Dialogs", reason), arguments)});
 }
 
 QTEST_MAIN(TestFileSaves)

@@ -1246,11 +1246,11 @@ void TestMainMenu::aboutBoxAgreesWithThePackage()
     TfmAbout about(QStringLiteral("2.10"));
     QVERIFY2(about.lbDatum->text().contains(": " + date + " | "), qPrintable(about.lbDatum->text()));
     const QString notice = about.lbPoznamka->text();
-    QCOMPARE(notice, DelphiFormat(Preloz("Dialogs", "AboutLicenceNotice", language),
-                                  {QString::number(kReleaseDay.year())}));
+    QCOMPARE(notice, FillPlaceholders(Preloz("Dialogs", "AboutLicenceNotice", language),
+                                      {QString::number(kReleaseDay.year())}));
     if (language != QLatin1String("english"))
-        QVERIFY(notice != DelphiFormat(Preloz("Dialogs", "AboutLicenceNotice", "english"),
-                                       {QString::number(kReleaseDay.year())}));
+        QVERIFY(notice != FillPlaceholders(Preloz("Dialogs", "AboutLicenceNotice", "english"),
+                                           {QString::number(kReleaseDay.year())}));
     else
         QVERIFY2(notice.contains("All rights reserved."), qPrintable(notice));
 

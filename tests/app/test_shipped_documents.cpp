@@ -131,10 +131,10 @@ void TestShippedDocuments::missingDocumentIsReported()
     QCOMPARE(desktop.openedUrls, QList<QUrl>());
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmWarn"));
-    const QString expected =
-        command == Commands::mmAlkoholmetrExcel
-            ? Preloz("Dialogs", "CantFindAlcoholMFile", language)
-            : DelphiFormat(Preloz("Dialogs", "CantFindDocument", language), QStringList{documentPath(file)});
+    const QString expected = command == Commands::mmAlkoholmetrExcel
+                                 ? Preloz("Dialogs", "CantFindAlcoholMFile", language)
+                                 : FillPlaceholders(Preloz("Dialogs", "CantFindDocument", language),
+                                                    QStringList{documentPath(file)});
     QCOMPARE(dialogs.shown[0].text, expected);
     QVERIFY(!expected.contains(QStringLiteral("CantFind"))); // a text of the language file, not its key
 }
@@ -165,7 +165,7 @@ void TestShippedDocuments::documentThatDoesNotOpenIsExplained()
         QCOMPARE(desktop.openedUrls.last(), QUrl::fromLocalFile(path));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
-        QCOMPARE(dialogs.shown[0].text, DelphiFormat(Preloz("Dialogs", reason, language), arguments));
+        QCOMPARE(dialogs.shown[0].text, FillPlaceholders(Preloz("Dialogs", reason, language), arguments));
     }
     setAssociatedPrograms({});
 }

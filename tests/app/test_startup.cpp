@@ -930,8 +930,8 @@ void TestStartup::databaseTheUserMayNotRead()
     const QStringList classes = classesShown(*m_dialogs);
     QCOMPARE(classes.mid(0, 2), (QStringList{"TfmError", "TfmNeniDB"}));
     const QString message = m_dialogs->shown.at(0).text;
-    QVERIFY2(message.startsWith(DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"),
-                                             {LocalDatabaseCredentials().user, location})),
+    QVERIFY2(message.startsWith(FillPlaceholders(Preloz("Dialogs", "CantReadDBUserRights"),
+                                                 {LocalDatabaseCredentials().user, location})),
              qPrintable(message));
     // Neither the version check's nor the list's refusal follows it.
     QCOMPARE(classes.count("TfmError"), 1);
@@ -1023,7 +1023,7 @@ void TestStartup::serverDatabaseTheUserMayNotRead()
         if (connects)
             expected << "ServerConnectionDialog";
         QCOMPARE(classes.mid(0, expected.size()), expected);
-        QVERIFY2(m_dialogs->shown.at(0).text.startsWith(DelphiFormat(
+        QVERIFY2(m_dialogs->shown.at(0).text.startsWith(FillPlaceholders(
                      Preloz("Dialogs", "CantReadDBUserRights"), {testServer.user, other.location()})),
                  qPrintable(m_dialogs->shown.at(0).text));
         QCOMPARE(classes.count("TfmError"), 1);

@@ -167,8 +167,8 @@ private slots:
         QCOMPARE(dialogsShown->shown.size(), 1);
         const ShownDialog question = dialogsShown->shown.first();
         QCOMPARE(question.caption, dialogs("NewVerAvailable"));
-        QCOMPARE(question.text, DelphiFormat(dialogs("NewVerAvailableDetailed"),
-                                             QStringList{"9.0.0", "1.2.2030", "0.29 MB", note}));
+        QCOMPARE(question.text, FillPlaceholders(dialogs("NewVerAvailableDetailed"),
+                                                 QStringList{"9.0.0", "1.2.2030", "0.29 MB", note}));
         const QString path = appContext().TempFolder + QStringLiteral("vozlog_9.0.0_amd64.deb");
         QCOMPARE(desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
         QVERIFY(ui.ended);

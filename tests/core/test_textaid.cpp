@@ -137,7 +137,7 @@ private slots:
                  QStringLiteral("Upozornění"));
     }
 
-    void delphiFormat_data()
+    void fillPlaceholders_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("format");
@@ -175,13 +175,13 @@ private slots:
         QTest::newRow("no placeholders") << "C"
                                          << "plain" << QVariantList{"x"} << "plain";
     }
-    void delphiFormat()
+    void fillPlaceholders()
     {
         QFETCH(QString, locale);
         QFETCH(QString, format);
         QFETCH(QVariantList, args);
         QLocale::setDefault(QLocale(locale));
-        QTEST(DelphiFormat(format, args), "expected");
+        QTEST(FillPlaceholders(format, args), "expected");
     }
 
     void prvniVelke_data()

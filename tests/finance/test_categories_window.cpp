@@ -321,7 +321,7 @@ void TestCategoriesWindow::deletion()
     }
     QCOMPARE(m_world->dialogs.shown.last().className, QStringLiteral("TfmError"));
     QCOMPARE(m_world->dialogs.shown.last().text,
-             DelphiFormat(Preloz(kind.categoryUsedKey), QVariantList{QStringLiteral("Fuel's")}));
+             FillPlaceholders(Preloz(kind.categoryUsedKey), QVariantList{QStringLiteral("Fuel's")}));
     QCOMPARE(QLatin1String(kind.categoryUsedKey.key),
              QLatin1String(ledger == Ledger::Expenditures ? "dlgCATCantDelUsedCategoryE"
                                                           : "dlgCATCantDelUsedCategoryI"));

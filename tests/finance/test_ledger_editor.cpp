@@ -218,7 +218,7 @@ void TestLedgerEditor::newWithoutCategoryWarns()
     QCOMPARE(m_world->dialogs.shown.size(), 1);
     QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmWarn"));
     QCOMPARE(m_world->dialogs.shown.first().text,
-             DelphiFormat(Preloz(LedgerOfRow().noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
+             FillPlaceholders(Preloz(LedgerOfRow().noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
     QCOMPARE(RowCount(LedgerOfRow().table), 0);
 }
 

@@ -272,8 +272,8 @@ void TestLedgerWindowExports::pdfThatDoesNotOpenIsExplained()
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(m_world->dialogs.texts(),
-             QStringList{DelphiFormat(Preloz("Dialogs", "ExportNoProgram"),
-                                      {QDir::toNativeSeparators(path), FileTypeText(path)})});
+             QStringList{FillPlaceholders(Preloz("Dialogs", "ExportNoProgram"),
+                                          {QDir::toNativeSeparators(path), FileTypeText(path)})});
 }
 
 void TestLedgerWindowExports::treeExportsExpandTheWholeTree()

@@ -128,7 +128,7 @@ void TestDocumentSlotControls::showTellsWhyNothingOpensIt()
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
     QCOMPARE(dialogs.shown[0].text,
-             DelphiFormat(Preloz("Dialogs", reason), {QStringLiteral("bill.pdf"), type}));
+             FillPlaceholders(Preloz("Dialogs", reason), {QStringLiteral("bill.pdf"), type}));
     resetPlatform();
     setAssociatedPrograms({});
 }

@@ -352,12 +352,12 @@ private slots:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
         const QString text = m_dialogs->shown[0].text;
-        QVERIFY2(text.startsWith(DelphiFormat(Preloz("Dialogs", "ExportNotOpened"),
-                                              {QDir::toNativeSeparators(path), FileTypeText(path)})),
+        QVERIFY2(text.startsWith(FillPlaceholders(Preloz("Dialogs", "ExportNotOpened"),
+                                                  {QDir::toNativeSeparators(path), FileTypeText(path)})),
                  qPrintable(text));
-        QVERIFY2(
-            text.contains(DelphiFormat(Preloz("Dialogs", "OpenerExit"), {QStringLiteral("xdg-open"), "4"})),
-            qPrintable(text));
+        QVERIFY2(text.contains(
+                     FillPlaceholders(Preloz("Dialogs", "OpenerExit"), {QStringLiteral("xdg-open"), "4"})),
+                 qPrintable(text));
     }
 
     // A program the desktop has for a type is remembered for the run, but not trusted when an
@@ -374,8 +374,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a;b\r\n") == 5);
         file.close();
-        const QStringList noProgram{DelphiFormat(Preloz("Dialogs", "ExportNoProgram"),
-                                                 {QDir::toNativeSeparators(path), FileTypeText(path)})};
+        const QStringList noProgram{FillPlaceholders(Preloz("Dialogs", "ExportNoProgram"),
+                                                     {QDir::toNativeSeparators(path), FileTypeText(path)})};
 
         opener.setPrograms("text/csv calc.desktop\n");
         QVERIFY(OpenExportedFile(path));

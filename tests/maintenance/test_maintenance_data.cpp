@@ -413,7 +413,8 @@ void TestMaintenanceData::saveAndReadBack()
 
     // An edit of a record deleted meanwhile is refused by name, so that the dialog keeps what was
     // typed instead of closing on a save of nothing.
-    const QString gone = DelphiFormat(Preloz("Dialogs", "dlgMntRecordGone"), {QString::number(id + 1000)});
+    const QString gone =
+        FillPlaceholders(Preloz("Dialogs", "dlgMntRecordGone"), {QString::number(id + 1000)});
     try {
         SaveMaintenanceItem(Database::main(), EditMode::Edit, id + 1000, m_car, back);
         QFAIL("the edit of a gone item was taken");

@@ -179,7 +179,7 @@ void TestMaintenanceDialogs::refusals_data()
     QTest::addColumn<QString>("message"); // empty: saved
     const QDate future(2025, 1, 1);
     const QString pastOdometer =
-        DelphiFormat(Preloz("Dialogs", "dlgMEPastOdometer"), {QStringLiteral("27300")});
+        FillPlaceholders(Preloz("Dialogs", "dlgMEPastOdometer"), {QStringLiteral("27300")});
     const QString tooLarge = Preloz("Dialogs", "dlgMntValueTooLarge");
     QTest::newRow("past odometer names C") << 0 << false << "27000"
                                            << ""

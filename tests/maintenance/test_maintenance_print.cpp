@@ -230,9 +230,9 @@ void TestMaintenancePrint::pdfThatDoesNotOpenIsExplained()
     QVERIFY(!path.isEmpty());
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
-    QCOMPARE(
-        m_dialogs->shown.last().text,
-        DelphiFormat(dialogText("ExportNoProgram"), {QDir::toNativeSeparators(path), FileTypeText(path)}));
+    QCOMPARE(m_dialogs->shown.last().text,
+             FillPlaceholders(dialogText("ExportNoProgram"),
+                              {QDir::toNativeSeparators(path), FileTypeText(path)}));
 }
 
 void TestMaintenancePrint::rowsAsTheListShowsThem_data()

@@ -272,9 +272,9 @@ void TestMaintenanceTemplates::templateFolderThatDoesNotOpenIsTold()
     const QString path = m_env->dataFolder() + QStringLiteral("templates/Car.vlu");
     QVERIFY(QFile::exists(path));
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(TemplateFolder())});
-    QCOMPARE(m_dialogs->texts().mid(1),
-             (QStringList{dialogText("FileCreatedSaved"),
-                          DelphiFormat(dialogText(qPrintable(reason)), {QDir::toNativeSeparators(path)})}));
+    QCOMPARE(m_dialogs->texts().mid(1), (QStringList{dialogText("FileCreatedSaved"),
+                                                     FillPlaceholders(dialogText(qPrintable(reason)),
+                                                                      {QDir::toNativeSeparators(path)})}));
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
 }
 
@@ -303,7 +303,8 @@ void TestMaintenanceTemplates::overwriteAskedThenWrittenAfresh()
         w.findChild<QAction*>(QStringLiteral("VytvoritSablU"))->trigger();
     });
     QCOMPARE(m_dialogs->shown.at(1).caption, dialogText("dlgMntConfirmTmplOverwrite"));
-    QCOMPARE(m_dialogs->shown.at(1).text, DelphiFormat(dialogText("dlgMntTmplOverwriteQuestion"), {"Car"}));
+    QCOMPARE(m_dialogs->shown.at(1).text,
+             FillPlaceholders(dialogText("dlgMntTmplOverwriteQuestion"), {"Car"}));
     if (written) {
         QCOMPARE(Ini(path).ReadSections(), QStringList{"0"});
         QCOMPARE(Ini(path).ReadString("0", "popis"), QStringLiteral("only"));
@@ -631,9 +632,9 @@ void TestMaintenanceTemplates::importRebasesInFileOrderAfterBackup()
     QCOMPARE(watch.texts(), QStringList{dialogText("SavingData")});
     const ShownDialog& base = m_dialogs->shown.at(2);
     QCOMPARE(base.caption, dialogText("dlgMntChooseInitData"));
-    QCOMPARE(base.text, DelphiFormat(dialogText("dlgMntTmplImportInitDataQuestion"),
-                                     {Preloz("Buttons", "Bought"), "10.05.2020", "60000",
-                                      Preloz("Buttons", "Made"), "2019"}));
+    QCOMPARE(base.text, FillPlaceholders(dialogText("dlgMntTmplImportInitDataQuestion"),
+                                         {Preloz("Buttons", "Bought"), "10.05.2020", "60000",
+                                          Preloz("Buttons", "Made"), "2019"}));
     const QList<QVariantMap> rows =
         Rows(Database::main(), QStringLiteral("SELECT aid, popis, tachometr, datum FROM udrzba ORDER BY id"));
     QCOMPARE(rows.size(), 3);
@@ -730,7 +731,7 @@ void TestMaintenanceTemplates::importStopsWithoutTrace_data()
     const QString good = "[0]\ntachometr=15000\nhlidat=0\nopakovat=1\nopakovat-km=15000\npopis=Oil\n";
     QTest::newRow("file dialog cancelled") << 0 << QString() << QList<int>{} << "" << QString();
     QTest::newRow("import question No") << 0 << good << QList<int>{ResultNo} << ""
-                                        << DelphiFormat(dialogText("dlgMntTmplImportQuestion"), {"Car"});
+                                        << FillPlaceholders(dialogText("dlgMntTmplImportQuestion"), {"Car"});
     QTest::newRow("base question closed")
         << 0 << good << QList<int>{ResultYes, ResultCancel} << "" << QString();
     QTest::newRow("bought without a purchase date")

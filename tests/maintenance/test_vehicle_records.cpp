@@ -232,7 +232,7 @@ void TestVehicleRecords::updateOfAGoneRecordFails()
 {
     // Deleted while the window still edits it: the update is refused by name, nothing is written.
     Database& db = Database::main();
-    const QString gone = DelphiFormat(Preloz("Dialogs", "dlgMntRecordGone"), {QStringLiteral("999999")});
+    const QString gone = FillPlaceholders(Preloz("Dialogs", "dlgMntRecordGone"), {QStringLiteral("999999")});
     try {
         SaveNote(db, m_car, 999999, QDate(2025, 1, 1), QStringLiteral("lost?"));
         QFAIL("the update of a gone note was taken");

@@ -185,15 +185,16 @@ private slots:
                         {4, CsvBadDateMessage("Date", "1.3.2022 10:00")}};
         QTest::newRow("a row too short for an assigned column")
             << "1.3.2022;10;a\n2.3.2022;20\n"
-            << all << Problems{{2, DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {3, "Description"})}};
+            << all
+            << Problems{{2, FillPlaceholders(Preloz("Dialogs", "dlgICSVShortRow"), {3, "Description"})}};
         QTest::newRow("a required field on no column, reported once")
             << "1.3.2022;10;a\n2.3.2022;20;b\n"
             << QVector<int>{Date, -1, Description}
-            << Problems{{0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
+            << Problems{{0, FillPlaceholders(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
         QTest::newRow("an assignment on a column the file does not have")
             << "1.3.2022;10\n"
             << QVector<int>{Date, -1, Amount}
-            << Problems{{0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
+            << Problems{{0, FillPlaceholders(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
         QTest::newRow("rules at fault")
             << "1.3.2022;10;silent\n2.3.2022;20;contradictory\n"
             << all << Problems{{1, Preloz("Dialogs", "dlgICSVCantCheckData")}, {2, "contradictory"}};
@@ -374,10 +375,11 @@ private slots:
         const QStringList lines = CsvProblemsText(problems, 20).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 1 + 40 + 1);
         QCOMPARE(lines.first(), QStringLiteral("whole file"));
-        QCOMPARE(lines.at(1), DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {1}) + QStringLiteral(" first"));
+        QCOMPARE(lines.at(1),
+                 FillPlaceholders(Preloz("Dialogs", "dlgICSVRow"), {1}) + QStringLiteral(" first"));
         QCOMPARE(lines.at(40),
-                 DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {20}) + QStringLiteral(" second"));
-        QCOMPARE(lines.last(), DelphiFormat(Preloz("Dialogs", "dlgICSVMoreRows"), {3}));
+                 FillPlaceholders(Preloz("Dialogs", "dlgICSVRow"), {20}) + QStringLiteral(" second"));
+        QCOMPARE(lines.last(), FillPlaceholders(Preloz("Dialogs", "dlgICSVMoreRows"), {3}));
         QCOMPARE(CsvProblemsText(problems.mid(0, 5), 20).count(QLatin1Char('\n')), 4);
     }
 

@@ -271,7 +271,8 @@ void TestCodeLists::fuelInUseNamesTheRefuellingsDate()
 
     QCOMPARE(refusal.kind, CodeListOutcome::InUse);
     QCOMPARE(refusal.args, QVariantList({"Bio", "04.03.2021"}));
-    QCOMPARE(refusal.text(), DelphiFormat(Preloz("Dialogs", "dlgFlsCantDelUsedFuel"), {"Bio", "04.03.2021"}));
+    QCOMPARE(refusal.text(),
+             FillPlaceholders(Preloz("Dialogs", "dlgFlsCantDelUsedFuel"), {"Bio", "04.03.2021"}));
 }
 
 void TestCodeLists::pointsKeepTheirSign()

@@ -250,7 +250,7 @@ void TestDocumentButtons::choose()
         QVERIFY(text(m_window.get(), "ledPopisDokumentu", 2).isEmpty());
         QCOMPARE(m_world->dialogs.shown.size(), 1);
         QCOMPARE(m_world->dialogs.shown[0].text,
-                 DelphiFormat(Preloz("Dialogs", "DocumentPathTooLong"), {255}));
+                 FillPlaceholders(Preloz("Dialogs", "DocumentPathTooLong"), {255}));
     }
     QCOMPARE(m_window->documentChanges().changed(2), taken);
 

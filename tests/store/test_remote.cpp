@@ -138,8 +138,8 @@ void TestRemote::databaseTheUserMayNotRead()
     QCOMPARE(unreadable.notices.size(), 1);
     QCOMPARE(unreadable.notices[0].kind, StoreNotice::Kind::Error);
     const QString text = unreadable.notices[0].text;
-    QVERIFY2(text.startsWith(
-                 DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {m_server.user, other.location()})),
+    QVERIFY2(text.startsWith(FillPlaceholders(Preloz("Dialogs", "CantReadDBUserRights"),
+                                              {m_server.user, other.location()})),
              qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("VERINFO"), Qt::CaseInsensitive),
              qPrintable(text)); // the engine's words

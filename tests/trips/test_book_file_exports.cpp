@@ -683,8 +683,8 @@ void TestBookFileExports::exportThatDoesNotOpenIsExplained()
     const QString path = exportFolder() + exportFiles().first();
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(m_w.dialogs->texts(),
-             QStringList{DelphiFormat(dialogs("ExportNoProgram"),
-                                      {QDir::toNativeSeparators(path), FileTypeText(path)})});
+             QStringList{FillPlaceholders(dialogs("ExportNoProgram"),
+                                          {QDir::toNativeSeparators(path), FileTypeText(path)})});
 }
 
 // The heading of the HTML written by a window: the filter's three lines only for a filtered page

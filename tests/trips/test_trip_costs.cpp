@@ -167,24 +167,24 @@ void TestTripCosts::checksInOrder_data()
         << dialogs("dlgTCNoFuelPrice") + " l.";
     QTest::newRow("a separator alone")
         << "en_US" << fields(".", "", "", "", "6.5", "40") << TripCostField::Distance
-        << DelphiFormat(notNumber, {QStringLiteral(".")});
+        << FillPlaceholders(notNumber, {QStringLiteral(".")});
     QTest::newRow("two separators pasted")
         << "en_US" << fields("1.2.3", "", "", "", "6.5", "40") << TripCostField::Distance
-        << DelphiFormat(notNumber, {QStringLiteral("1.2.3")});
+        << FillPlaceholders(notNumber, {QStringLiteral("1.2.3")});
     QTest::newRow("grouping under cs_CZ")
         << "cs_CZ" << fields("100", "", "", "", "1.006,5", "40") << TripCostField::Consumption
-        << DelphiFormat(notNumber, {QStringLiteral("1.006,5")});
+        << FillPlaceholders(notNumber, {QStringLiteral("1.006,5")});
     QTest::newRow("a separator in rides")
         << "en_US" << fields("100", "2.5", "", "", "6.5", "40") << TripCostField::Rides
-        << DelphiFormat(notNumber, {QStringLiteral("2.5")});
+        << FillPlaceholders(notNumber, {QStringLiteral("2.5")});
     QTest::newRow("no passengers") << "en_US" << fields("100", "2", "0", "", "6.5", "40")
                                    << TripCostField::Passengers << dialogs("dlgTCNoPassengers");
     QTest::newRow("other costs unreadable")
         << "en_US" << fields("100", "", "", ".", "6.5", "40") << TripCostField::OtherCosts
-        << DelphiFormat(notNumber, {QStringLiteral(".")});
+        << FillPlaceholders(notNumber, {QStringLiteral(".")});
     QTest::newRow("price unreadable")
         << "en_US" << fields("100", "", "", "", "6.5", "4..") << TripCostField::PricePerLitre
-        << DelphiFormat(notNumber, {QStringLiteral("4..")});
+        << FillPlaceholders(notNumber, {QStringLiteral("4..")});
 }
 
 void TestTripCosts::checksInOrder()

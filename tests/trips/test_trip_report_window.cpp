@@ -74,7 +74,7 @@ bool inOrder(const QString& text, const QStringList& parts, QString* missing)
 // and message, the plea to repeat or write.
 QString standardError(const char* operationKey, const QString& className, const QString& message)
 {
-    return dialogs(operationKey) + DelphiFormat(dialogs("ReasonErrorDescription"), {className, message}) +
+    return dialogs(operationKey) + FillPlaceholders(dialogs("ReasonErrorDescription"), {className, message}) +
            dialogs("RepeatOrContactAuthor");
 }
 
@@ -131,7 +131,7 @@ private:
     QString folderIsFileError() const
     {
         return standardError("CantExportPDF", QStringLiteral("EInOutError"),
-                             DelphiFormat(dialogs("ExportFolderIsFile"), {exportFolder()}));
+                             FillPlaceholders(dialogs("ExportFolderIsFile"), {exportFolder()}));
     }
     // The book shown again on another vehicle of the main window.
     void showBookOn(int vehicle, const QString& name)

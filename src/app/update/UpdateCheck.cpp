@@ -36,7 +36,7 @@ QString dialogs(const char* key)
 
 QString reasonText(const QString& kind, const QString& message)
 {
-    return DelphiFormat(dialogs("ReasonErrorDescription"), QStringList{kind, message});
+    return FillPlaceholders(dialogs("ReasonErrorDescription"), QStringList{kind, message});
 }
 
 // Passes the bytes on to the file and keeps their SHA-256.
@@ -194,7 +194,8 @@ void UpdateCheck::versionFileReceived(const TransferResult& got)
 {
     QString failure = got.error;
     if (got.ok) {
-        const Acting::Tried saved = Acting::Try([this] { SaveFileWhole(m_versionFile, m_versionBody.data()); });
+        const Acting::Tried saved =
+            Acting::Try([this] { SaveFileWhole(m_versionFile, m_versionBody.data()); });
         if (saved.failure)
             failure = saved.failure.message();
     }
@@ -202,7 +203,7 @@ void UpdateCheck::versionFileReceived(const TransferResult& got)
         if (m_silent) {
             m_ui.statusBar(dialogs("CantConToServer"));
         } else {
-            m_ui.warning(DelphiFormat(dialogs("CantConToServerCheckPage"), QStringList{failure}));
+            m_ui.warning(FillPlaceholders(dialogs("CantConToServerCheckPage"), QStringList{failure}));
             openLatestVersionPage();
         }
         return end(Outcome::ServerFailed);
@@ -238,9 +239,9 @@ void UpdateCheck::packageAnnounced(const TransferResult& announced)
     const QString note = m_offered.installationNeeded() ? dialogs("UpdInstallationNeeded")
                                                         : dialogs("UpdInstallationNotNeeded");
     // One pass over the text: the server's texts may hold placeholders of their own.
-    const QString question =
-        DelphiFormat(dialogs("NewVerAvailableDetailed"),
-                     QStringList{m_offered.verze, m_offered.datum, PackageSizeText(announced.length), note});
+    const QString question = FillPlaceholders(
+        dialogs("NewVerAvailableDetailed"),
+        QStringList{m_offered.verze, m_offered.datum, PackageSizeText(announced.length), note});
     if (!m_ui.ask(dialogs("NewVerAvailable"), question))
         return end(Outcome::Declined);
 
@@ -254,7 +255,8 @@ void UpdateCheck::packageAnnounced(const TransferResult& announced)
     const QString getting = dialogs("GettingUpdate");
     say(getting);
     // Written beside its place and put there only once verified; otherwise nothing stays.
-    const Acting::Tried made = Acting::Try([this] { m_download = std::make_unique<WholeFileSave>(m_packagePath); });
+    const Acting::Tried made =
+        Acting::Try([this] { m_download = std::make_unique<WholeFileSave>(m_packagePath); });
     if (made.failure)
         return fail({QStringLiteral("FileError"), made.failure.message()});
     m_sink = std::make_unique<HashingSink>(m_download->device());
