@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SettingsPage.h"
-#include "app/SettingsReads.h"
+#include "refuelling/RefuellingDefaults.h"
 
 // The Refueling page: the defaults of a new refuelling (chosen from the code lists), the notes
 // the refuelling editor remembers, and the fidelity points.

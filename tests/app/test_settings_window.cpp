@@ -25,7 +25,7 @@
 #include "WindowTestWorld.h"
 #include "app/AppCommands.h"
 #include "app/SettingsChecks.h"
-#include "app/SettingsReads.h"
+#include "refuelling/RefuellingDefaults.h"
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"

@@ -5,8 +5,8 @@
 
 class Database;
 
-// What the settings window reads from the database: the code lists its refuelling defaults are
-// chosen from. (The vehicles it offers are the main window's list, ReadVehicleList.)
+// The refuelling defaults the settings keep (what a new refuelling starts with) read against the
+// code lists they are chosen from.
 
 // The refuelling defaults of the settings: a payment type, a fuel and a petrol station, each the
 // id of a row of its code list (0 for none).

@@ -1,4 +1,4 @@
-#include "app/SettingsReads.h"
+#include "refuelling/RefuellingDefaults.h"
 
 #include "store/CodeLists.h"
 
