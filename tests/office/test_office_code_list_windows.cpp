@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
