@@ -37,7 +37,7 @@ void SettingsConnectionPage::translate()
 void SettingsConnectionPage::load(const Ini& ini)
 {
     // A stored password that cannot be deciphered shows as empty.
-    SetChecked(m_ui.cbProxy, Settings::Proxy.read(ini));
+    m_ui.cbProxy->setChecked(Settings::Proxy.read(ini));
     m_ui.ledProxy->setText(Settings::ProxyServer.read(ini));
     m_ui.ledProxyPort->setText(QString::number(Settings::ProxyPort.read(ini)));
     m_ui.ledProxyUser->setText(Settings::ProxyUser.read(ini));
@@ -50,7 +50,7 @@ void SettingsConnectionPage::load(const Ini& ini)
     password.clear();
     Decrypt(Settings::RemDBPwd.read(ini), &password);
     m_ui.ledRemDBPwd->setText(password);
-    SetChecked(m_ui.cbCaptionInfo, Settings::CaptionInfo.read(ini));
+    m_ui.cbCaptionInfo->setChecked(Settings::CaptionInfo.read(ini));
 }
 
 std::optional<SettingsProblem> SettingsConnectionPage::check()
@@ -61,7 +61,7 @@ std::optional<SettingsProblem> SettingsConnectionPage::check()
         m_proxyPort = *port;
     } else {
         return SettingsProblem{
-            m_ui.ledProxyPort, SettingsProblem::Box::InvalidValue,
+            SettingsProblem::Box::InvalidValue,
             FillPlaceholders(Preloz("Settings", "InvalidPort"), {m_ui.ledProxyPort->text()})};
     }
     for (const auto& [field, key, stored] :
@@ -70,7 +70,7 @@ std::optional<SettingsProblem> SettingsConnectionPage::check()
         if (!Acting::Run(QStringLiteral("CantSaveData"), [&, field = field, key = key, stored = stored] {
                 *stored = PasswordToStore(field->text(), !isAsShown(field), key->read(settings()));
             }))
-            return SettingsProblem{field, SettingsProblem::Box::Told, {}};
+            return SettingsProblem{SettingsProblem::Box::Told, {}};
     }
     return std::nullopt;
 }
@@ -100,7 +100,7 @@ void SettingsConnectionPage::detectProxy()
     const std::optional<ProxyAddress> address = SystemHttpProxy(QUrl(WebAddresses::StartPage()));
     if (!address)
         return;
-    SetChecked(m_ui.cbProxy, true);
+    m_ui.cbProxy->setChecked(true);
     m_ui.ledProxy->setText(address->host);
     forgetShown(m_ui.ledProxyPort);
     m_ui.ledProxyPort->setText(QString::number(address->port));

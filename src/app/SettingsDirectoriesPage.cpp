@@ -47,18 +47,16 @@ std::optional<SettingsProblem> SettingsDirectoriesPage::check()
     const SettingsFolders folders =
         CheckSettingsFolders(m_ui.ledExportCesta->text(), m_ui.ledDBCesta->text(), m_ui.ledBkpCesta->text());
     m_exportMissing = folders.exportMissing;
-    QLineEdit* const fields[] = {m_ui.ledExportCesta, m_ui.ledDBCesta, m_ui.ledBkpCesta};
-    QLineEdit* field = fields[static_cast<int>(folders.folder)];
     switch (folders.problem) {
     case SettingsFolders::Problem::None:
         return std::nullopt;
     case SettingsFolders::Problem::CannotCreate:
-        return SettingsProblem{field, SettingsProblem::Box::SystemError,
+        return SettingsProblem{SettingsProblem::Box::SystemError,
                                FillPlaceholders(Preloz("Settings", "CantCreateDir"), {folders.path})};
     case SettingsFolders::Problem::NotAFolder:
         break;
     }
-    return SettingsProblem{field, SettingsProblem::Box::Error,
+    return SettingsProblem{SettingsProblem::Box::Error,
                            FillPlaceholders(Preloz("Settings", "NotAFolder"), {folders.path})};
 }
 

@@ -63,21 +63,21 @@ void SettingsGeneralPage::translate()
 
 void SettingsGeneralPage::load(const Ini& ini)
 {
-    SetChecked(m_ui.cbMrizka, Settings::Mrizka.read(ini));
-    SetChecked(m_ui.cbBarevneRadky, Settings::BarevneRadky.read(ini));
+    m_ui.cbMrizka->setChecked(Settings::Mrizka.read(ini));
+    m_ui.cbBarevneRadky->setChecked(Settings::BarevneRadky.read(ini));
     SetSwatch(m_ui.Panel1, Settings::BarvaRadku.read(ini));
-    SetChecked(m_ui.cbPamatovatSloupce, Settings::PamatovatSloupce.read(ini));
-    SetChecked(m_ui.cbPrumSpotreba, Settings::PrumSpotreba.read(ini));
+    m_ui.cbPamatovatSloupce->setChecked(Settings::PamatovatSloupce.read(ini));
+    m_ui.cbPrumSpotreba->setChecked(Settings::PrumSpotreba.read(ini));
     showAverage(Settings::PrumSpotrebaHodnota.read(ini));
-    SetChecked(m_ui.cbTolerance, m_ui.lblPrumSpotreba->text().endsWith(QLatin1Char('9')));
-    SetChecked(m_ui.cbPlatnaSpotreba, Settings::PlatnaSpotreba.read(ini));
-    SetChecked(m_ui.cbPotvrzovatSmazani, Settings::PotvrzovatSmazani.read(ini));
+    m_ui.cbTolerance->setChecked(m_ui.lblPrumSpotreba->text().endsWith(QLatin1Char('9')));
+    m_ui.cbPlatnaSpotreba->setChecked(Settings::PlatnaSpotreba.read(ini));
+    m_ui.cbPotvrzovatSmazani->setChecked(Settings::PotvrzovatSmazani.read(ini));
     m_ui.ledVelPisma->setValue(Settings::VelikostPisma.read(ini));
-    SetChecked(m_ui.cbZalohaDB, Settings::ZalohaDB.read(ini));
+    m_ui.cbZalohaDB->setChecked(Settings::ZalohaDB.read(ini));
     m_ui.ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini));
-    SetChecked(m_ui.cbOverovatNadrz, Settings::OverovatNadrz.read(ini));
-    SetChecked(m_ui.cbAktualizacePriStartu, Settings::AktualizacePriStartu.read(ini));
-    SetChecked(m_ui.cbInformator, Settings::Informator.read(ini));
+    m_ui.cbOverovatNadrz->setChecked(Settings::OverovatNadrz.read(ini));
+    m_ui.cbAktualizacePriStartu->setChecked(Settings::AktualizacePriStartu.read(ini));
+    m_ui.cbInformator->setChecked(Settings::Informator.read(ini));
     m_ui.Panel1->setEnabled(m_ui.cbBarevneRadky->isChecked());
     enableAverage(m_ui.cbPrumSpotreba->isChecked());
 }
@@ -146,24 +146,24 @@ void SettingsGeneralPage::toleranceToggled(bool on)
 
 void SettingsGeneralPage::averageStepped(int position)
 {
-    SetChecked(m_ui.cbTolerance, false);
+    m_ui.cbTolerance->setChecked(false);
     m_ui.lblPrumSpotreba->setText(labelNumber(position / 10.0, 'f', 2));
 }
 
 void SettingsGeneralPage::defaults()
 {
-    SetChecked(m_ui.cbMrizka, false);
-    SetChecked(m_ui.cbBarevneRadky, false);
+    m_ui.cbMrizka->setChecked(false);
+    m_ui.cbBarevneRadky->setChecked(false);
     ResetSwatch(m_ui.Panel1);
-    SetChecked(m_ui.cbPamatovatSloupce, false);
-    SetChecked(m_ui.cbPrumSpotreba, false);
-    SetChecked(m_ui.cbTolerance, false);
-    SetChecked(m_ui.cbPlatnaSpotreba, false);
-    SetChecked(m_ui.cbPotvrzovatSmazani, true);
+    m_ui.cbPamatovatSloupce->setChecked(false);
+    m_ui.cbPrumSpotreba->setChecked(false);
+    m_ui.cbTolerance->setChecked(false);
+    m_ui.cbPlatnaSpotreba->setChecked(false);
+    m_ui.cbPotvrzovatSmazani->setChecked(true);
     setByWindow(m_ui.ledVelPisma, 8);
-    SetChecked(m_ui.cbZalohaDB, false);
+    m_ui.cbZalohaDB->setChecked(false);
     setByWindow(m_ui.ledPocetZaloh, 0);
-    SetChecked(m_ui.cbOverovatNadrz, false);
-    SetChecked(m_ui.cbAktualizacePriStartu, false);
-    SetChecked(m_ui.cbInformator, true);
+    m_ui.cbOverovatNadrz->setChecked(false);
+    m_ui.cbAktualizacePriStartu->setChecked(false);
+    m_ui.cbInformator->setChecked(true);
 }

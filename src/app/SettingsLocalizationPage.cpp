@@ -108,13 +108,13 @@ void SettingsLocalizationPage::load(const Ini& ini)
 {
     const QString currency = Settings::Mena.read(ini);
     if (currency.isEmpty()) {
-        SetChecked(m_ui.cbMenaZeSystemu, true);
+        m_ui.cbMenaZeSystemu->setChecked(true);
     } else {
-        SetChecked(m_ui.cbMenaZeSystemu, false);
+        m_ui.cbMenaZeSystemu->setChecked(false);
         m_ui.cboMena->setEditText(currency);
     }
-    SetChecked(m_ui.cbMesiceZeSystemu, Settings::MesiceZeSystemu.read(ini));
-    SetChecked(m_ui.cbDnyZeSystemu, Settings::DnyZeSystemu.read(ini));
+    m_ui.cbMesiceZeSystemu->setChecked(Settings::MesiceZeSystemu.read(ini));
+    m_ui.cbDnyZeSystemu->setChecked(Settings::DnyZeSystemu.read(ini));
     const int decimals = Settings::DesMistaCenaL.read(ini);
     m_ui.cboDesMistaCenaL->setCurrentIndex(decimals >= 0 && decimals <= 3 ? decimals : 2);
     const int unit = Settings::JednotkaSpotreby.read(ini);
@@ -148,7 +148,7 @@ void SettingsLocalizationPage::collect(SettingsBatch& batch)
     if (m_ui.cboObjem->currentText().trimmed().isEmpty())
         m_ui.cboObjem->setCurrentIndex(0);
     if (m_ui.cboMena->currentText().trimmed().isEmpty())
-        SetChecked(m_ui.cbMenaZeSystemu, true);
+        m_ui.cbMenaZeSystemu->setChecked(true);
     unitLabels();
 
     Ini& ini = batch.ini();

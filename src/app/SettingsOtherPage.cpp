@@ -29,9 +29,9 @@ void SettingsOtherPage::load(const Ini& ini)
 {
     SetSwatch(m_ui.Panel2, Settings::KnihaJizdBarvaRoku.read(ini));
     SetSwatch(m_ui.Panel3, Settings::KnihaJizdBarvaMesice.read(ini));
-    SetChecked(m_ui.cbKJRokTucne, Settings::KnihaJizdRokTucne.read(ini));
-    SetChecked(m_ui.cbKJMesicTucne, Settings::KnihaJizdMesicTucne.read(ini));
-    SetChecked(m_ui.cbOdlisitOpakVydaje, Settings::OdlisitOpakovaneVydaje.read(ini));
+    m_ui.cbKJRokTucne->setChecked(Settings::KnihaJizdRokTucne.read(ini));
+    m_ui.cbKJMesicTucne->setChecked(Settings::KnihaJizdMesicTucne.read(ini));
+    m_ui.cbOdlisitOpakVydaje->setChecked(Settings::OdlisitOpakovaneVydaje.read(ini));
     SetSwatch(m_ui.Panel4, Settings::OpakVydajeBarva.read(ini));
     m_ui.edProcOdchylka->setValue(Settings::ProcOdchylka.read(ini));
 }
@@ -53,7 +53,7 @@ void SettingsOtherPage::defaults()
     ResetSwatch(m_ui.Panel2);
     ResetSwatch(m_ui.Panel3);
     ResetSwatch(m_ui.Panel4);
-    SetChecked(m_ui.cbKJRokTucne, true);
-    SetChecked(m_ui.cbKJMesicTucne, true);
-    SetChecked(m_ui.cbOdlisitOpakVydaje, false);
+    m_ui.cbKJRokTucne->setChecked(true);
+    m_ui.cbKJMesicTucne->setChecked(true);
+    m_ui.cbOdlisitOpakVydaje->setChecked(false);
 }

@@ -1,6 +1,5 @@
 #include "app/SettingsPage.h"
 
-#include <QCheckBox>
 #include <QColorDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -76,11 +75,6 @@ bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
         ResetSwatch(swatch);
     }
     return true;
-}
-
-void SetChecked(QCheckBox* box, bool on)
-{
-    box->setChecked(on);
 }
 
 void SetSwatch(QFrame* swatch, qint32 stored)

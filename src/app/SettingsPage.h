@@ -10,7 +10,6 @@
 #include "core/Settings.h"
 
 class Ini;
-class QCheckBox;
 class QFrame;
 class QSpinBox;
 class QListWidgetItem;
@@ -20,8 +19,7 @@ namespace Ui
 class TfmNastaveni;
 }
 
-// A value a page cannot save, found before anything is written: the field that holds it, and
-// what the user is told.
+// A value a page cannot save, found before anything is written: what the user is told.
 struct SettingsProblem {
     enum class Box {
         Error,        // an error box with the text
@@ -29,7 +27,6 @@ struct SettingsProblem {
         InvalidValue, // the standard error of a failed save, the text saying which value is wrong
         Told,         // the action that met it has shown its failure already; no text
     };
-    QWidget* field = nullptr;
     Box box = Box::Error;
     QString text;
 };
@@ -85,9 +82,6 @@ private:
     QList<QWidget*> m_limited;
     QSet<const QObject*> m_asShown;
 };
-
-// A check box set as a click sets it: its reaction runs when the state changes.
-void SetChecked(QCheckBox* box, bool on);
 
 // The colour a swatch shows and saves, in the settings file's form.
 void SetSwatch(QFrame* swatch, qint32 stored);

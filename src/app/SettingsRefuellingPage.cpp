@@ -47,8 +47,8 @@ void SettingsRefuellingPage::load(const Ini& ini)
 {
     // Code lists that cannot be read leave their combos empty and their stored ids as they are;
     // every other control still shows its stored value, so nothing unread is saved.
-    SetChecked(m_ui.cbStandardDoRezervy, Settings::StandardDoRezervy.read(ini));
-    SetChecked(m_ui.cbStandardDoPlne, Settings::StandardDoPlne.read(ini));
+    m_ui.cbStandardDoRezervy->setChecked(Settings::StandardDoRezervy.read(ini));
+    m_ui.cbStandardDoPlne->setChecked(Settings::StandardDoPlne.read(ini));
     m_codeListsRead = readCodeLists(ini);
     m_ui.cboPouzivatBody->setCurrentIndex(qBound(0, Settings::PouzivatBody.read(ini), 1));
     readNotes();
@@ -93,7 +93,7 @@ std::optional<SettingsProblem> SettingsRefuellingPage::check()
                                                 m_ui.cboStandardniPumpa->currentText());
         }))
         return std::nullopt;
-    return SettingsProblem{m_ui.cboStandardniPlatba, SettingsProblem::Box::Told, {}};
+    return SettingsProblem{SettingsProblem::Box::Told, {}};
 }
 
 void SettingsRefuellingPage::collect(SettingsBatch& batch)

@@ -40,11 +40,11 @@ void SettingsVehiclesPage::load(const Ini& ini)
     readVehicles();
     if (const MainWindowApi* window = mainWindow())
         m_ui.cboVozidlo->setCurrentIndex(window->currentVehicleIndex());
-    SetChecked(m_ui.cbNaposledyPouziteVozidlo, Settings::NaposledyPouziteVozidlo.read(ini));
-    SetChecked(m_ui.cbSPZvSeznamuVozidel, Settings::SPZvSeznamuVozidel.read(ini));
+    m_ui.cbNaposledyPouziteVozidlo->setChecked(Settings::NaposledyPouziteVozidlo.read(ini));
+    m_ui.cbSPZvSeznamuVozidel->setChecked(Settings::SPZvSeznamuVozidel.read(ini));
     m_ui.edMesiceU->setValue(Settings::UdrzbaMesice.read(ini));
     m_ui.edKMU->setValue(Settings::UdrzbaKm.read(ini));
-    SetChecked(m_ui.cbUpozornitPriStartu, Settings::UpozornitPriStartu.read(ini));
+    m_ui.cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read(ini));
 }
 
 void SettingsVehiclesPage::collect(SettingsBatch& batch)
@@ -85,8 +85,8 @@ void SettingsVehiclesPage::readVehicles()
 
 void SettingsVehiclesPage::defaults()
 {
-    SetChecked(m_ui.cbNaposledyPouziteVozidlo, true);
+    m_ui.cbNaposledyPouziteVozidlo->setChecked(true);
     setByWindow(m_ui.edMesiceU, 1);
     setByWindow(m_ui.edKMU, 500);
-    SetChecked(m_ui.cbUpozornitPriStartu, true);
+    m_ui.cbUpozornitPriStartu->setChecked(true);
 }
