@@ -7,9 +7,8 @@
 #include <QTreeView>
 
 #include "core/LongOperation.h"
-#include "core/TextAid.h"
 #include "gui/Acting.h"
-#include "gui/FileOpening.h"
+#include "gui/ExportWriting.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "trips/BookWindowParts.h"
@@ -126,19 +125,10 @@ void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
 
 QString WriteCollisionLog(const QStringList& lines)
 {
-    // Reading the settings for the folder on the window thread, the writing as long work, as
-    // every export's.
-    const QString failure = QStringLiteral("CantObtainData");
-    QString path;
-    if (!Acting::Run(failure, [&] { path = CollisionLogPath(); }))
-        return QString();
-    const Acting::AsLongWork work{nullptr, Preloz("Dialogs", "ExportingData"), LongWork::Attach::None};
-    if (!Acting::Run(
-            failure, [&] { SaveCollisionLog(path, lines); }, work))
-        return QString();
-    ShowInfo(Preloz("Dialogs", "dlgRBECollidingDriversLogSaved"));
-    OpenExportedFile(path);
-    return path;
+    return WriteExport(nullptr, CollisionLogName(),
+                       [&lines](QIODevice& file) { WriteCollisionLines(file, lines); },
+                       {ExportOpens::File, LangKey{"Dialogs", "dlgRBECollidingDriversLogSaved"},
+                        LangKey{"Dialogs", "CantObtainData"}});
 }
 
 } // namespace Trips

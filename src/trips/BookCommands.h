@@ -47,7 +47,7 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
 void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
                   const std::function<void()>& reload);
 
-// Writes the collision log (SaveCollisionLog) into the export folder, then tells the user and
+// Writes the collision log into the export folder as an export is written, then tells the user and
 // opens it. A failure is shown and opens nothing. Returns the file written, empty after a
 // failure or a stop.
 QString WriteCollisionLog(const QStringList& lines);

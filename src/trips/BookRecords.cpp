@@ -5,7 +5,6 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
-#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "trips/TripEdit.h"
 
@@ -270,24 +269,20 @@ MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& 
     return result;
 }
 
-QString CollisionLogPath()
+ExportName CollisionLogName()
 {
     ExportName name;
     name.title = Preloz(QStringLiteral("Other"), QStringLiteral("CollidingDriversLog"));
     name.extension = QStringLiteral("txt");
-    return ExportFilePath(name);
+    return name;
 }
 
-void SaveCollisionLog(const QString& path, const QStringList& lines)
+void WriteCollisionLines(QIODevice& file, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    SaveFileWhole(path, [&bytes](QIODevice& file) {
-        file.write(bytes);
-        // A stop asked for while the log was written keeps no file either.
-        LongOperation::step();
-    });
+    file.write(bytes);
 }
 
 } // namespace Trips

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 #include "core/LongOperation.h"
 #include "core/PickedId.h"
+#include "output/ExportFiles.h"
 #include "store/Database.h"
 #include "store/RowValues.h"
 #include "trips/TripBook.h"
@@ -118,11 +121,8 @@ MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& 
                                const MultiEditChange& change,
                                const LongOperation::RowProgress& progress = {});
 
-// The collision log's file in the export folder, which is created when missing. Throws FileError.
-QString CollisionLogPath();
-// Writes the collision log whole to `path` as UTF-8 with CR LF, replacing a file of the name.
-// Throws FileSaveError, and a stop of long work (LongOperation::Cancelled) up to the last line;
-// either leaves no new file.
-void SaveCollisionLog(const QString& path, const QStringList& lines);
+// The collision log's name in the export folder, and its text: its lines as UTF-8 with CR LF.
+ExportName CollisionLogName();
+void WriteCollisionLines(QIODevice& file, const QStringList& lines);
 
 } // namespace Trips
