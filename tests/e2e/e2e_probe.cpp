@@ -135,7 +135,12 @@ QJsonArray rowTexts(const QAbstractItemModel* model, const QModelIndex& parent, 
 void addValue(const QWidget* widget, QJsonObject& answer)
 {
     if (const auto* edit = qobject_cast<const QDateTimeEdit*>(widget)) {
-        answer["value"] = edit->date().toString(Qt::ISODate);
+        // The part the field shows: its date, its time, or both.
+        const QDateTimeEdit::Sections sections = edit->displayedSections();
+        answer["value"] = !(sections & QDateTimeEdit::TimeSections_Mask) ? edit->date().toString(Qt::ISODate)
+                          : !(sections & QDateTimeEdit::DateSections_Mask)
+                              ? edit->time().toString(Qt::ISODate)
+                              : edit->dateTime().toString(Qt::ISODate);
         answer["text"] = edit->text();
         answer["format"] = edit->displayFormat();
         answer["section"] = edit->sectionText(edit->currentSection());

@@ -191,6 +191,8 @@ class World:
         self.last_click = None  # (place, when)
         self.x_thread = None
         self.x_failure = None
+        # The program's locale: its date and number formats.
+        self.locale = "C.UTF-8"
 
     # processes ---------------------------------------------------------------------------
 
@@ -201,7 +203,7 @@ class World:
             "XDG_RUNTIME_DIR": str(self.run_dir),
             "FIREBIRD_LOCK": str(self.root / "firebird-lock"),
             "TMPDIR": str(self.root),
-            "LANG": "C.UTF-8",
+            "LANG": self.locale,
         }
         if self.display:
             env["DISPLAY"] = self.display
@@ -947,8 +949,10 @@ INSERT INTO body (id, datum, body, nazev) VALUES (gen_id(gid_body,1), '2024-02-0
 """
 
 
-def start_with_records(w, language=None, more=""):
+def start_with_records(w, language=None, more="", locale=None):
     use_base(w)
+    if locale:
+        w.locale = locale
     sql(w, RECORDS + more)
     # The start's due check would open the maintenance window over the main window.
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
@@ -1200,6 +1204,86 @@ def keys_trips(w):
          [("Insert", opens("TfmJizdyDokladyEdit")), ("Return", opens("TfmJizdyDokladyEdit")),
           ("F2", opens("TfmJizdyDokladyEdit")), ("F5", reloads()), ("Delete", deletes()), ("Escape", closes())]),
     ])
+
+
+def keys_as_typed(*text):
+    """xdotool's names of the keys that type `text`."""
+    names = {".": "period", ":": "colon", "/": "slash", " ": "space"}
+    return [names.get(c, c) for c in "".join(text)]
+
+
+def expect_date_typed(w, window, field, expected, typed, focus=None):
+    """The field holds the date or time typed, and the keyboard went on to `focus`."""
+    expect_field(w, window, field, expected, typed)
+    if focus:
+        w.wait_widget(window, focus, lambda a: a["focus"], 5, f"the keyboard in {window}.{focus} after {typed}")
+    if w.window("TfmWarn"):
+        raise Failure(f"typed {typed}: a warning showed: {box_text(w, 'TfmWarn')!r}")
+
+
+def typed_dates(w):
+    """Dates and times typed as people write them, under the Czech locale (dd.MM.yyyy), with real
+    keys 5 ms apart right after the key that opens the editor: with their separators, without
+    leading zeros, over the selected day and after Ctrl+A, in the refuelling, ledger, trip and
+    trip document editors. Each is the date typed; Tab goes to the next field; a date that does
+    not exist is refused with the field's warning and the field keeps its date."""
+    start_with_records(w, language="czech", locale="cs_CZ.UTF-8")
+    # The refuelling editor opens with its day selected; Tab takes the date and the odometer
+    # gets what follows.
+    select_row(w, "fmMain", "VSTS", 0)
+    typed = "Ins 05.01.2026 Tab 600"
+    type_ahead(w, 5, "Insert", *keys_as_typed("05.01.2026"), "Tab", "6", "0", "0")
+    w.wait_active("TfmTankovani")
+    expect_date_typed(w, "TfmTankovani", "dtpDatum", "2026-01-05", typed)
+    expect_field(w, "TfmTankovani", "ledTachometr", "600", typed)
+    w.click("TfmTankovani", "dtpDatum")
+    typed = "Ctrl+A 6.1.2026 Tab"
+    type_ahead(w, 5, "ctrl+a", *keys_as_typed("6.1.2026"), "Tab")
+    expect_date_typed(w, "TfmTankovani", "dtpDatum", "2026-01-06", typed, focus="ledTachometr")
+    # 31 November is no date: the warning names it, the field keeps its date and the keyboard.
+    w.click("TfmTankovani", "dtpDatum")
+    type_ahead(w, 5, "ctrl+a", *keys_as_typed("31.11.2026"), "Tab")
+    read_box(w, "TfmWarn")
+    shown = box_text(w, "TfmWarn")
+    if "„31.11.2026“" not in shown:
+        raise Failure(f"31.11.2026 Tab: the warning reads {shown!r}")
+    w.key("Return")
+    w.wait_window_gone("TfmWarn")
+    expect_date_typed(w, "TfmTankovani", "dtpDatum", "2026-01-06", "31.11.2026 Tab", focus="dtpDatum")
+    close_editor(w, "TfmTankovani", "fmMain")
+    # The ledger editor after Ctrl+A.
+    w.menu(*FINANCE, "mmVydaje")
+    w.wait_active("TfmVydaje")
+    select_row(w, "TfmVydaje", "lvVydaje", 0)
+    type_ahead(w, 5, "Insert")
+    w.wait_active("TfmVydajeEdit")
+    w.click("TfmVydajeEdit", "dtpDatum")
+    type_ahead(w, 5, "ctrl+a", *keys_as_typed("31.12.2027"), "Tab")
+    expect_date_typed(w, "TfmVydajeEdit", "dtpDatum", "2027-12-31", "Ctrl+A 31.12.2027 Tab")
+    close_editor(w, "TfmVydajeEdit", "TfmVydaje")
+    w.key("Escape")
+    w.wait_window_gone("TfmVydaje")
+    # The trip editor's arrival and a trip document's issue time.
+    w.menu(*VEHICLE, "mmKnihaJizd")
+    w.wait_active("TfmJizdy")
+    select_row(w, "TfmJizdy", "VSTS", 0)
+    type_ahead(w, 5, "Return")
+    w.wait_active("TfmJizdyEdit")
+    w.click("TfmJizdyEdit", "dtpDatumPrijezdu")
+    type_ahead(w, 5, "ctrl+a", *keys_as_typed("2.11.2026"), "Tab", "ctrl+a", *keys_as_typed("09:30:00"), "Tab")
+    expect_date_typed(w, "TfmJizdyEdit", "dtpDatumPrijezdu", "2026-11-02", "Ctrl+A 2.11.2026 Tab")
+    expect_date_typed(w, "TfmJizdyEdit", "dtpCasPrijezdu", "09:30:00", "Ctrl+A 09:30:00 Tab")
+    close_editor(w, "TfmJizdyEdit", "TfmJizdy")
+    w.key("Escape")
+    w.wait_window_gone("TfmJizdy")
+    w.menu(*VEHICLE, "mmDokladyJizd")
+    w.wait_active("TfmDokladyJizdy")
+    type_ahead(w, 5, "Insert")
+    w.wait_active("TfmJizdyDokladyEdit")
+    w.click("TfmJizdyDokladyEdit", "dtpCasVydeje")
+    type_ahead(w, 5, "ctrl+a", *keys_as_typed("8:00:00"), "Tab")
+    expect_date_typed(w, "TfmJizdyDokladyEdit", "dtpCasVydeje", "08:00:00", "Ctrl+A 8:00:00 Tab")
+    close_editor(w, "TfmJizdyDokladyEdit", "TfmDokladyJizdy")
 
 
 def keys_on_press(w):
@@ -2380,6 +2464,7 @@ SCENARIOS = [
     ("keys_ledgers", keys_ledgers, 90),
     ("keys_trips", keys_trips, 90),
     ("keys_on_press", keys_on_press, 90),
+    ("typed_dates", typed_dates, 90),
     ("import_csv_small", import_csv_small, 60),
     ("import_csv_large", import_csv_large, 240),
     ("import_check_unreadable", import_check_unreadable, 60),

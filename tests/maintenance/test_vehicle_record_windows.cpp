@@ -373,7 +373,7 @@ void TestVehicleRecordWindows::tyresKeys()
         KeyClick(note, Qt::Key_Delete); // edits the note, deletes no change
         QCOMPARE(note->toPlainText(), QStringLiteral("bc"));
         KeyClick(odometer, Qt::Key_Delete);
-        KeyClick(child<QDateEdit>(w, "dtpDatum"), Qt::Key_Delete);
+        KeyClick(child<QDateEdit>(w, "dtpDatum"), Qt::Key_Delete); // empties the day
         QCOMPARE(Count(QStringLiteral("pneu")), 2);
         odometer->setText(QStringLiteral("15000"));
         KeyClick(note, Qt::Key_Return); // Enter saves, also in the note
@@ -388,7 +388,11 @@ void TestVehicleRecordWindows::tyresKeys()
         QVERIFY(!w.isVisible());
     }));
     m_tyres->showForCurrentVehicle();
-    QCOMPARE(dialogs.shown.size(), 1);
+    // Leaving the date with its day emptied is refused with the field's warning.
+    QCOMPARE(dialogs.shown.size(), 2);
+    const QString refused = dialogs.shown.at(1).text;
+    QVERIFY2(refused.startsWith(QStringLiteral("\".")) && refused.contains(QStringLiteral("is not a date")),
+             qPrintable(refused));
     QCOMPARE(Count(QStringLiteral("pneu"), QStringLiteral("tachometr=9000")), 0);
 }
 
