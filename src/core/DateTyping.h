@@ -56,6 +56,7 @@ public:
     // The text as typed so far, and the current section's place in it: selected while nothing
     // has been typed into it (the next digit replaces it), else the cursor stands after it.
     QString text() const;
+    int section() const { return m_current; }
     int sectionStart() const;
     int sectionLength() const;
     bool sectionSelected() const { return !m_typedInCurrent; }

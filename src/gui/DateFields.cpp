@@ -302,7 +302,9 @@ private:
         const QString text = m_typing->text();
         drop(); // the field shows its value again, changing nothing
         if (typed && takes(field, *typed)) {
+            const int section = field->currentSectionIndex();
             setValue(field, *typed);
+            field->setCurrentSectionIndex(section);
             return true;
         }
         warnNotTaken(field, text);
@@ -312,11 +314,14 @@ private:
     void drop()
     {
         QDateTimeEdit* field = m_field;
-        const bool typing = m_typing.has_value();
+        const int section = m_typing ? m_typing->section() : -1;
         m_typing.reset();
         m_field = nullptr;
-        if (field && typing)
-            field->setDateTime(field->dateTime());
+        if (!field || section < 0)
+            return;
+        field->setDateTime(field->dateTime());
+        // The arrows step the section the typing ended in, where the cursor stands.
+        field->setCurrentSectionIndex(section);
     }
 
     static void moveFocus(QDateTimeEdit* field, bool backward)

@@ -110,6 +110,7 @@ private slots:
     void notADateIsRefused();
     void returnAndClickTakeWhatWasTyped();
     void tabGoesToTheNextField();
+    void arrowsStepWhereTheTypingStands();
 
 private:
     // The form under `locale`, shown and active, the focus in `field` as Tab brings it there.
@@ -322,6 +323,17 @@ void TestDateFieldTyping::tabGoesToTheNextField()
     QCOMPARE(m_form->after->text(), QStringLiteral("600"));
     QCOMPARE(m_form->time->dateTime().time(), kShown.time());
     QCOMPARE(m_form->both->dateTime(), kShown);
+}
+
+void TestDateFieldTyping::arrowsStepWhereTheTypingStands()
+{
+    // "5" moves on to the month by itself; Down takes the day and steps the month.
+    QWindow* window = show(QStringLiteral("cs_CZ"), QStringLiteral("date"));
+    QVERIFY(window);
+    type(window, QStringLiteral("5"));
+    QTest::keyClick(window, Qt::Key_Down);
+    QCOMPARE(m_form->date->date(), QDate(2026, 11, 5));
+    QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 QTEST_MAIN(TestDateFieldTyping)
