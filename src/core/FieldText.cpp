@@ -58,15 +58,18 @@ QString LargestNumberText(const NumberRule& rule)
     return locale.toString(rule.largest, 'f', rule.decimals);
 }
 
-bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal, const QLocale& locale)
+bool IsNumberKey(const QString& typed, const QLocale& locale)
 {
     if (typed.isEmpty())
         return false;
-    const QChar c = typed.at(0);
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return true;
-    const QString separator = locale.decimalPoint();
-    return decimal && typed == separator && !fieldText.contains(separator);
+    const QString marks[] = {QStringLiteral("-"),   QStringLiteral("+"),   QStringLiteral("e"),
+                             QStringLiteral("E"),   QStringLiteral(","),   QStringLiteral("."),
+                             locale.negativeSign(), locale.positiveSign(), locale.decimalPoint()};
+    for (const QChar c : typed)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+            std::none_of(std::begin(marks), std::end(marks), [c](const QString& mark) { return mark == c; }))
+            return false;
+    return true;
 }
 
 double TruncateToDecimals(double value, int digits)

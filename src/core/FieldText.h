@@ -31,10 +31,12 @@ NumberFit CheckNumberRule(const QString& text, const NumberRule& rule);
 // thousands separators ("99999.99", "2147483647").
 QString LargestNumberText(const NumberRule& rule);
 
-// Whether a number field takes the typed key text: a digit, or, in a decimal field, the locale's
-// decimal separator while the field's text holds none.
-bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal,
-                      const QLocale& locale = QLocale());
+// Whether a key typed into a number field is one that people write numbers with: a digit, a sign
+// ("-", "+" or the locale's own), an exponent ("e", "E") or a decimal separator ("," "." or the
+// locale's own). Such a key goes to the field's rule, which takes the text it gives or refuses it
+// with a warning: dropped without a word, a sign or a separator would change the number ("-5"
+// becomes 5, "12.5" 125). Any other key (a letter, a blank) is part of no number.
+bool IsNumberKey(const QString& typed, const QLocale& locale = QLocale());
 
 // The value cut towards zero to `digits` decimals. Works on the value's decimal form (15
 // significant digits), so decimal inputs stay exact: 0.29 stays 0.29, 1.239 gives 1.23.
@@ -58,7 +60,7 @@ double TruncateToDecimals(double value, int digits);
 //   them (ReadTypedNumber gives the nearest double, amounts in cents round the third decimal half
 //   up). How many decimals a field lets the user type is its NumberRule's business.
 // - An empty or blank text is no number.
-// What a field lets the user type (FitsNumberRule, AcceptsNumberKey) is narrower: the locale's own
+// What a field lets the user type (FitsNumberRule) is narrower: the locale's own
 // separator only and no sign, so whatever a field takes is read the same way everywhere.
 enum class TypedSign { Refused, Allowed };
 

@@ -101,15 +101,49 @@ private:
     mutable bool m_warningDue = false;
 };
 
+// The typed keys of a number field: those people write numbers with go to the field, whose
+// validator takes the text they give or refuses it with a warning; the others are dropped here
+// without a word. Lives as the field's child.
+class NumberTyping : public QObject
+{
+public:
+    explicit NumberTyping(QLineEdit* field) : QObject(field), m_field(field)
+    {
+        field->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return false; // Backspace, Tab, arrows
+        const Qt::KeyboardModifiers held =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        // A key held with Ctrl alone (Ctrl+V, Ctrl+Shift+Z) is a shortcut a line edit never types.
+        if (held == Qt::ControlModifier)
+            return false;
+        // Nor is one held with Alt typing, though a line edit would type it: no warning for it; a
+        // digit goes in as ever.
+        if (held != Qt::NoModifier)
+            return !std::all_of(typed.begin(), typed.end(),
+                                [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return !IsNumberKey(typed);
+    }
+
+private:
+    QLineEdit* m_field;
+};
+
 } // namespace
 
 void HoldNumber(QLineEdit* field, const NumberRule& rule)
 {
     field->setMaxLength(32767); // Qt's own limit: no number is cut
     field->setValidator(new NumberValidator(field, rule));
-    FilterTyping(field, [decimal = rule.decimals > 0](const QLineEdit* edit, const QString& typed) {
-        return AcceptsNumberKey(edit->text(), typed, decimal);
-    });
+    new NumberTyping(field);
     FitFieldToDigits(field, int(LargestNumberText(rule).size()));
 }
 

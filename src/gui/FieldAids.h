@@ -21,12 +21,16 @@ bool IsShiftDown();
 
 bool IsCtrlDown();
 
-// A number field from now on. A typed key that can be no part of a number (not a digit, nor the
-// locale's decimal separator where decimals go and the field holds none) is dropped without a
-// word. Whatever else would give the field a text the rule does not take (a key, a paste by
-// keys, menu or middle button, a drop) is refused whole: the field keeps its text and a warning
-// says what it takes. No length limit cuts a text: the rule's largest value decides, and the
-// field is wide enough to show it. A text set by the program is left as it is.
+// A number field from now on. A typed key that is part of no number as people write one (a
+// letter, a blank) is dropped without a word. Whatever would give the field a text the rule does
+// not take (a typed key, a paste by keys, menu or middle button, a drop) is refused whole: the
+// field keeps its text and a warning names the text refused and says what the field takes. So a
+// key whose loss would change the number is told, not dropped: a sign ("-5" is not 5), an
+// exponent ("1e3" is not 13), a decimal separator in a whole number, the separator that is not
+// the locale's ("12.5" under a "," locale is not 125) or a second one, as are too many digits. A
+// key held with Ctrl or Alt is not typing and is never warned about. No length limit cuts a
+// text: the rule's largest value decides, and the field is wide enough to show it. A text set by
+// the program is left as it is.
 void HoldNumber(QLineEdit* field, const NumberRule& rule);
 
 // A field whose typed characters pass a rule: a printable character typed into it that

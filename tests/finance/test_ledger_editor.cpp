@@ -29,6 +29,7 @@
 #include "WindowTestWorld.h"
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "finance/LedgerEntry.h"
@@ -124,6 +125,7 @@ private slots:
     void amountsFollowTheImportsRule_data() { AddAmountRows(); }
     void amountsFollowTheImportsRule();
     void amountWarningNamesTheRule();
+    void typedMinusIsTold();
     void changeMovesToTheCurrentVehicle();
     void failedSaveKeepsInput();
     void documentRemovedAndGone();
@@ -854,6 +856,32 @@ void TestLedgerEditor::amountWarningNamesTheRule()
         errorsShown(),
         QStringList{QStringLiteral("\"12") + point +
                     QStringLiteral("345\" cannot go into this field: it takes at most 2 decimals.")});
+}
+
+// A minus typed into the amount is told, not dropped: when the warning shows, the field still
+// holds what it held, and what the user saves after it is what the field shows, never an amount
+// whose sign flipped unnoticed.
+void TestLedgerEditor::typedMinusIsTold()
+{
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    QStringList heldWhenTold;
+    QVERIFY(runNew([&](TfmVydajeEdit& d) {
+        m_world->dialogs.answer([&](QDialog*) {
+            heldWhenTold << d.ledCena->text();
+            return int(QDialog::Accepted);
+        });
+        KeyClicks(d.ledCena, QStringLiteral("-"));
+        QCoreApplication::processEvents(); // the warning follows the refused key
+        KeyClicks(d.ledCena, QStringLiteral("5"));
+        KeyClick(d.ledCena, Qt::Key_Return);
+    }));
+    QCOMPARE(errorsShown(),
+             QStringList{FillPlaceholders(Preloz("Dialogs", "NumberFieldDecimal"),
+                                          {QStringLiteral("-"), LargestNumberText(AmountFieldRule()),
+                                           QString(QLocale().decimalPoint())})});
+    QCOMPARE(heldWhenTold, QStringList{QString()});
+    QCOMPARE(allIds().size(), 1);
+    QCOMPARE(stored(allIds().first()).amount, 500);
 }
 
 void TestLedgerEditor::changeMovesToTheCurrentVehicle()

@@ -125,55 +125,44 @@ void TestLedgerMoney::formats()
     QCOMPARE(Finance::EditableAmount(cents, QLocale(locale)), editable);
 }
 
+// Which typed keys go to a number field's rule (which takes them or refuses them with a warning)
+// rather than being dropped as no part of any number.
 void TestLedgerMoney::typedCharacter_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("decimal");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("numberKey");
     QTest::newRow("digit") << "en_US"
-                           << "12"
-                           << "5" << true << true;
-    QTest::newRow("digit in a whole number") << "en_US"
-                                             << ""
-                                             << "0" << false << true;
-    QTest::newRow("first separator") << "en_US"
-                                     << "12"
-                                     << "." << true << true;
-    QTest::newRow("second separator") << "en_US"
-                                      << "1.2"
-                                      << "." << true << false;
-    QTest::newRow("comma locale") << "cs_CZ"
-                                  << "12"
-                                  << "," << true << true;
-    QTest::newRow("not the locale's separator") << "cs_CZ"
-                                                << "12"
-                                                << "." << true << false;
-    QTest::newRow("separator in a whole number") << "en_US"
-                                                 << "12"
-                                                 << "." << false << false;
-    QTest::newRow("sign") << "en_US"
-                          << ""
-                          << "-" << true << false;
+                           << "5" << true;
+    QTest::newRow("zero") << "en_US"
+                          << "0" << true;
+    QTest::newRow("the locale's separator") << "en_US"
+                                            << "." << true;
+    QTest::newRow("the other separator") << "en_US"
+                                         << "," << true;
+    QTest::newRow("point under a comma locale") << "cs_CZ"
+                                                << "." << true;
+    QTest::newRow("minus") << "en_US"
+                           << "-" << true;
+    QTest::newRow("plus") << "cs_CZ"
+                          << "+" << true;
+    QTest::newRow("the locale's own minus") << "sv_SE" << QString(QChar(0x2212)) << true;
+    QTest::newRow("exponent") << "en_US"
+                              << "e" << true;
+    QTest::newRow("capital exponent") << "cs_CZ"
+                                      << "E" << true;
     QTest::newRow("letter") << "en_US"
-                            << "1"
-                            << "e" << true << false;
+                            << "x" << false;
     QTest::newRow("blank") << "en_US"
-                           << "1"
-                           << " " << true << false;
-    QTest::newRow("other script's digit") << "en_US"
-                                          << "1" << QString(QChar(0x0663)) << true << false;
+                           << " " << false;
+    QTest::newRow("other script's digit") << "en_US" << QString(QChar(0x0663)) << false;
 }
 
 void TestLedgerMoney::typedCharacter()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, text);
     QFETCH(QString, typed);
-    QFETCH(bool, decimal);
-    QFETCH(bool, accepted);
-    QCOMPARE(AcceptsNumberKey(text, typed, decimal, QLocale(locale)), accepted);
+    QTEST(IsNumberKey(typed, QLocale(locale)), "numberKey");
 }
 
 QTEST_GUILESS_MAIN(TestLedgerMoney)

@@ -234,6 +234,117 @@ private slots:
         QTEST(FitsNumberRule(text, rule), "fits");
     }
 
+    // Keys typed into a number field, sent to its window: what the field holds after them, and the
+    // warning a key whose loss would change the number gets. The warning names the text the field
+    // would have had; when it shows, the field still holds its own (the scripted box answers at
+    // once, so the keys after it reach the field, as they would once a user closed the box).
+    void numberFieldKeys_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("decimal"); // a decimal(7,2) column's field; else an integer's
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::addColumn<QString>("held");    // the field's text when the warning shows
+        const auto whole = [](const QString& refused) {
+            return QStringLiteral("\"%1\" cannot go into this field: it takes a whole number from 0 to "
+                                  "2147483647, written in digits only.")
+                .arg(refused);
+        };
+        const auto number = [](const QString& refused, const QString& separator) {
+            return QStringLiteral("\"%1\" cannot go into this field: it takes a number from 0 to %2, written "
+                                  "in digits with at most one decimal separator \"%3\".")
+                .arg(refused, QStringLiteral("99999") + separator + QStringLiteral("99"), separator);
+        };
+        const int none = Qt::NoModifier;
+        QTest::newRow("whole: minus") << "C" << false << none << "-5"
+                                      << "5" << whole("-") << "";
+        QTest::newRow("whole: plus") << "cs_CZ" << false << none << "+5"
+                                     << "5" << whole("+") << "";
+        QTest::newRow("whole: exponent") << "C" << false << none << "1e3"
+                                         << "13" << whole("1e") << "1";
+        QTest::newRow("whole: point") << "C" << false << none << "12.5"
+                                      << "125" << whole("12.") << "12";
+        QTest::newRow("whole: comma under cs_CZ") << "cs_CZ" << false << none << "12,5"
+                                                  << "125" << whole("12,") << "12";
+        QTest::newRow("whole: letters and blanks") << "C" << false << none << "1a 2x"
+                                                   << "12"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("decimal: point under C") << "C" << true << none << "12.5"
+                                                << "12.5"
+                                                << ""
+                                                << "";
+        QTest::newRow("decimal: comma under en_US") << "en_US" << true << none << "12,5"
+                                                    << "125" << number("12,", ".") << "12";
+        QTest::newRow("decimal: comma under cs_CZ") << "cs_CZ" << true << none << "12,5"
+                                                    << "12,5"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("decimal: point under cs_CZ") << "cs_CZ" << true << none << "12.5"
+                                                    << "125" << number("12.", ",") << "12";
+        QTest::newRow("decimal: second separator") << "cs_CZ" << true << none << "1,2,3"
+                                                   << "1,23" << number("1,2,", ",") << "1,2";
+        QTest::newRow("decimal: minus") << "cs_CZ" << true << none << "-5"
+                                        << "5" << number("-", ",") << "";
+        QTest::newRow("decimal: plus") << "C" << true << none << "+5"
+                                       << "5" << number("+", ".") << "";
+        QTest::newRow("decimal: exponent") << "en_US" << true << none << "1E3"
+                                           << "13" << number("1E", ".") << "1";
+        QTest::newRow("decimal: third decimal")
+            << "C" << true << none << "1.234"
+            << "1.23" << QStringLiteral("\"1.234\" cannot go into this field: it takes at most 2 decimals.")
+            << "1.23";
+        QTest::newRow("decimal: letters") << "cs_CZ" << true << none << "1x,y5"
+                                          << "1,5"
+                                          << ""
+                                          << "";
+        // Keys held with Ctrl or Alt are no typing: never told, never in the field.
+        QTest::newRow("minus with Alt") << "C" << true << int(Qt::AltModifier) << "-"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("exponent with Ctrl") << "C" << false << int(Qt::ControlModifier) << "e"
+                                            << ""
+                                            << ""
+                                            << "";
+    }
+    void numberFieldKeys()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, decimal);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(QString, warning);
+        QLocale::setDefault(QLocale(locale));
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        HoldNumber(field, decimal ? NumberRule::decimal(7, 2) : NumberRule::whole());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScriptedDialogs dialogs;
+        QStringList held;
+        for (int i = 0; i < 3; ++i)
+            dialogs.answer([&](QDialog*) {
+                held << field->text();
+                return int(QDialog::Accepted);
+            });
+        for (const QChar key : typed) {
+            if (modifiers == Qt::NoModifier)
+                KeyClicks(field, QString(key));
+            else
+                KeyClick(field, Qt::Key(QTest::asciiToKey(key.toLatin1())), Qt::KeyboardModifiers(modifiers));
+            QCoreApplication::processEvents(); // a refused key's warning shows now
+        }
+        QTEST(field->text(), "shown");
+        QCOMPARE(dialogs.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+        if (!warning.isEmpty()) {
+            QCOMPARE(dialogs.shown.first().className, QStringLiteral("TfmWarn"));
+            QTEST(held.value(0), "held");
+        }
+    }
+
     void shiftAndCtrl_data()
     {
         QTest::addColumn<int>("modifiers");

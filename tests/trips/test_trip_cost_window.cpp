@@ -408,30 +408,31 @@ void TestTripCostWindow::keyFilters_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("second separator ignored") << "en_US"
-                                              << "ledVzdalenost"
-                                              << "1.2.3"
-                                              << "1.23";
+    QTest::addColumn<bool>("warned"); // a separator the field cannot take is told, not dropped
+    QTest::newRow("second separator told") << "en_US"
+                                           << "ledVzdalenost"
+                                           << "1.2.3"
+                                           << "1.23" << true;
     QTest::newRow("letters in rides") << "en_US"
                                       << "ledJizdy"
                                       << "a1b2"
-                                      << "12";
-    QTest::newRow("no separator in passengers") << "en_US"
-                                                << "ledCestujici"
-                                                << "1.5"
-                                                << "15";
-    QTest::newRow("point rejected under cs_CZ") << "cs_CZ"
-                                                << "ledSpotreba"
-                                                << "6.5"
-                                                << "65";
+                                      << "12" << false;
+    QTest::newRow("separator in passengers told") << "en_US"
+                                                  << "ledCestujici"
+                                                  << "1.5"
+                                                  << "15" << true;
+    QTest::newRow("point told under cs_CZ") << "cs_CZ"
+                                            << "ledSpotreba"
+                                            << "6.5"
+                                            << "65" << true;
     QTest::newRow("comma under cs_CZ") << "cs_CZ"
                                        << "ledCenaL"
                                        << "38,9"
-                                       << "38,9";
-    QTest::newRow("comma rejected under en_US") << "en_US"
-                                                << "ledDalsiNaklady"
-                                                << "1,5"
-                                                << "15";
+                                       << "38,9" << false;
+    QTest::newRow("comma told under en_US") << "en_US"
+                                            << "ledDalsiNaklady"
+                                            << "1,5"
+                                            << "15" << true;
 }
 
 void TestTripCostWindow::keyFilters()
@@ -446,6 +447,9 @@ void TestTripCostWindow::keyFilters()
     KeyClicks(edit, typed);
     QFETCH(QString, shown);
     QCOMPARE(edit->text(), shown);
+    QCoreApplication::processEvents(); // the warning follows the refused key
+    QFETCH(bool, warned);
+    QCOMPARE(m_dialogs->shown.size(), warned ? 1 : 0);
     // Backspace still works.
     KeyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), shown.chopped(1));

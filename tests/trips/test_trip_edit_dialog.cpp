@@ -223,8 +223,12 @@ void TestTripEditDialog::odometerFieldsTakeReadings_data()
                                                       << ""
                                                       << "" << true;
     QTest::newRow("letters typed") << ""
-                                   << "1a2-b3"
+                                   << "1a2 b3"
                                    << "123" << false;
+    // Dropped, the sign would make a reading of -5 a reading of 5 without a word.
+    QTest::newRow("a sign typed") << ""
+                                  << "-5"
+                                  << "5" << true;
 }
 
 void TestTripEditDialog::odometerFieldsTakeReadings()
