@@ -10,6 +10,7 @@
 
 #include "core/TextAid.h"
 #include "gui/Acting.h"
+#include "gui/ChosenRow.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/Platform.h"
@@ -30,6 +31,8 @@ RecordPicker::RecordPicker(PickerKind kind, QWidget* parent)
     rows->header()->setStretchLastSection(false);
     m_sorting = new SortableList(rows, kLedgerSortArrows);
     m_sorting->presetSort(0, false);
+    // OK takes the selected row: the row that shows as current is that one.
+    KeepCurrentRowChosen(rows);
     connect(rows, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(m_ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,7 @@
 
 #include "core/TextAid.h"
 #include "gui/Acting.h"
+#include "gui/ChosenRow.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/SortableList.h"
@@ -49,6 +50,8 @@ TfmVyberSkupinyRO::TfmVyberSkupinyRO(QWidget* parent)
     setFixedSize(562, 268);
     // The descriptions are whole sentences: they wrap in the room the code column leaves.
     WrapLastColumn(m_ui->lvSeznam);
+    // OK takes the selected groups: a group that shows as current is one of them.
+    KeepCurrentRowChosen(m_ui->lvSeznam);
     connect(m_ui->btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
     PreviewEnterEsc(

@@ -128,6 +128,7 @@ void TestDriverDialog::pick(const QStringList& names)
 {
     m_dialogs->answer([names](QDialog* picker) {
         auto* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvSeznam"));
+        list->clearSelection(); // these groups only, not the one that showed as current
         for (const QString& name : names)
             list->findItems(name, Qt::MatchExactly).value(0)->setSelected(true);
         picker->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
@@ -253,30 +254,42 @@ void TestDriverDialog::textsAreStoredAsTyped()
 void TestDriverDialog::pickerMergesInItsOwnOrder_data()
 {
     QTest::addColumn<QString>("how"); // OK, Enter, Cancel, Esc
+    QTest::addColumn<QStringList>("held");
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<QStringList>("groups");
 
     // Selected C before B: the picker's order counts, and A is there already.
-    QTest::newRow("OK") << "OK" << QStringList{"C", "A", "B"} << QStringList{"A", "B", "C"};
-    QTest::newRow("Enter") << "Enter" << QStringList{"C", "B"} << QStringList{"A", "B", "C"};
-    QTest::newRow("OK with nothing selected") << "OK" << QStringList() << QStringList{"A"};
-    QTest::newRow("Cancel") << "Cancel" << QStringList{"B", "C"} << QStringList{"A"};
-    QTest::newRow("Esc") << "Esc" << QStringList{"B", "C"} << QStringList{"A"};
+    QTest::newRow("OK") << "OK" << QStringList{"A"} << QStringList{"C", "A", "B"}
+                        << QStringList{"A", "B", "C"};
+    QTest::newRow("Enter") << "Enter" << QStringList{"A"} << QStringList{"C", "B"}
+                           << QStringList{"A", "B", "C"};
+    QTest::newRow("OK with nothing selected")
+        << "OK" << QStringList{"A"} << QStringList() << QStringList{"A"};
+    // Enter as the picker opens: the list has the keyboard and its first row, A, shows as
+    // current: A is added.
+    QTest::newRow("Enter at once") << "Enter" << QStringList{"C"} << QStringList() << QStringList{"C", "A"};
+    QTest::newRow("Cancel") << "Cancel" << QStringList{"A"} << QStringList{"B", "C"} << QStringList{"A"};
+    QTest::newRow("Esc") << "Esc" << QStringList{"A"} << QStringList{"B", "C"} << QStringList{"A"};
 }
 
 void TestDriverDialog::pickerMergesInItsOwnOrder()
 {
     QFETCH(QString, how);
+    QFETCH(QStringList, held);
     QFETCH(QStringList, selected);
 
-    showNew(QStringLiteral("Jan"), QStringLiteral("Novak"), {"A"});
+    showNew(QStringLiteral("Jan"), QStringLiteral("Novak"), held);
 
-    // Twice: the second showing must come up reloaded, with nothing selected.
+    // Twice: the second showing must come up reloaded, with nothing selected but the row that
+    // shows as current, if any.
     bool fresh = true;
     for (int round = 0; round < 2; ++round) {
         m_dialogs->answer([&](QDialog* picker) {
             auto* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvSeznam"));
-            fresh = fresh && list->topLevelItemCount() == 3 && list->selectedItems().isEmpty();
+            const QList<QTreeWidgetItem*> current = list->currentItem()
+                                                        ? QList<QTreeWidgetItem*>{list->currentItem()}
+                                                        : QList<QTreeWidgetItem*>{};
+            fresh = fresh && list->topLevelItemCount() == 3 && list->selectedItems() == current;
             if (round == 1)
                 return int(QDialog::Rejected);
             for (const QString& name : selected)

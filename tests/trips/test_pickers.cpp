@@ -1,6 +1,7 @@
 // The driver and customer pickers on a real database, shown offscreen and driven by keys and
 // clicks sent to their windows: their rows, the header sort (only a–z folded, kept between
-// showings), and what a caller gets after OK, Enter, a double click, Cancel and Esc.
+// showings), and what a caller gets after OK, Enter, a double click, Cancel and Esc: the row that
+// shows as current, and nothing when none does.
 
 #include <memory>
 
@@ -80,6 +81,7 @@ private slots:
     void headerClicksSort();
     void callerGetsTheSelectedRecord_data();
     void callerGetsTheSelectedRecord();
+    void emptyListTakesNothing();
 
 private:
     // A picker of its own, shown.
@@ -90,7 +92,9 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<RecordPicker> m_picker;
     int m_driverJan = 0;
+    int m_driverAdam = 0;
     int m_contactJan = 0;
+    int m_contactAdam = 0;
 };
 
 void TestPickers::initTestCase()
@@ -102,7 +106,8 @@ void TestPickers::initTestCase()
 
     m_driverJan = Fixture::AddDriver(QStringLiteral("jan"), QStringLiteral("Novák"));
     const int eva = Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Malá"));
-    const int adam = Fixture::AddDriver(QStringLiteral("Adam"), QStringLiteral("Zeman"));
+    m_driverAdam = Fixture::AddDriver(QStringLiteral("Adam"), QStringLiteral("Zeman"));
+    const int adam = m_driverAdam;
     Fixture::AddLicence(m_driverJan, QStringLiteral("B"));
     Fixture::AddLicence(m_driverJan, QStringLiteral("C"));
     Exec(Database::main(), QStringLiteral("UPDATE ridici SET narozen = ? WHERE id = ?"),
@@ -113,7 +118,7 @@ void TestPickers::initTestCase()
     m_contactJan = Fixture::AddContact(QStringLiteral("jan"), QStringLiteral("Novák"));
     Fixture::AddContact(QStringLiteral("Šárka"), QStringLiteral("Malá"));
     Fixture::AddContact(QStringLiteral("Zdeněk"), QStringLiteral("Adámek"));
-    Fixture::AddContact(QStringLiteral("adam"), QStringLiteral("Zeman"));
+    m_contactAdam = Fixture::AddContact(QStringLiteral("adam"), QStringLiteral("Zeman"));
     const int firm = Fixture::NextId(QStringLiteral("firmy"));
     Exec(Database::main(), QStringLiteral("INSERT INTO firmy (id, nazev) VALUES (?, ?)"), {firm, "Acme"});
     const int position = Fixture::NextId(QStringLiteral("pozice"));
@@ -266,15 +271,24 @@ void TestPickers::callerGetsTheSelectedRecord_data()
 {
     QTest::addColumn<Picker>("picker");
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("taken"); // the first name of the row the caller gets; empty: none
     for (const Picker picker : {Picker::Drivers, Picker::Customers}) {
         const char* name = picker == Picker::Drivers ? "drivers" : "customers";
-        QTest::addRow("%s: OK", name) << picker << "OK" << true;
-        QTest::addRow("%s: Enter", name) << picker << "Enter" << true;
-        QTest::addRow("%s: double click", name) << picker << "double click" << true;
-        QTest::addRow("%s: Cancel", name) << picker << "Cancel" << false;
-        QTest::addRow("%s: Esc", name) << picker << "Esc" << false;
-        QTest::addRow("%s: OK without a selected row", name) << picker << "OK alone" << false;
+        const QString first = picker == Picker::Drivers ? QStringLiteral("Adam") : QStringLiteral("adam");
+        QTest::addRow("%s: OK", name) << picker << "OK"
+                                      << "jan";
+        QTest::addRow("%s: Enter", name) << picker << "Enter"
+                                         << "jan";
+        QTest::addRow("%s: double click", name) << picker << "double click"
+                                                << "jan";
+        QTest::addRow("%s: Cancel", name) << picker << "Cancel" << QString();
+        QTest::addRow("%s: Esc", name) << picker << "Esc" << QString();
+        // The list has the focus as the picker opens, and its first row shows as current: that
+        // row is the one taken.
+        QTest::addRow("%s: OK at once", name) << picker << "OK alone" << first;
+        QTest::addRow("%s: Enter at once", name) << picker << "Enter alone" << first;
+        // Ctrl and a click give the chosen row up: none shows as current, none is taken.
+        QTest::addRow("%s: choice given up", name) << picker << "Ctrl click" << QString();
     }
 }
 
@@ -282,9 +296,11 @@ void TestPickers::callerGetsTheSelectedRecord()
 {
     QFETCH(Picker, picker);
     QFETCH(QString, how);
-    QFETCH(bool, chosen);
+    QFETCH(QString, taken);
     // The program's own picker, as an editor shows it.
-    m_dialogs->answer([how](QDialog* dialog) {
+    QString current; // the row that shows as current when the picker is left: "-" for none
+    bool currentSelected = false;
+    m_dialogs->answer([&](QDialog* dialog) {
         auto* shown = static_cast<RecordPicker*>(dialog);
         QTreeWidget* rows = shown->list();
         shown->show();
@@ -293,9 +309,17 @@ void TestPickers::callerGetsTheSelectedRecord()
         if (how == QLatin1String("double click")) {
             ClickRow(rows, QStringLiteral("jan"), true);
         } else {
-            if (how != QLatin1String("OK alone"))
+            if (!how.endsWith(QLatin1String("alone")))
                 ClickRow(rows, QStringLiteral("jan"));
-            if (how == QLatin1String("Enter"))
+            if (how == QLatin1String("Ctrl click")) {
+                QTreeWidgetItem* jan = rows->findItems(QStringLiteral("jan"), Qt::MatchExactly).value(0);
+                QTest::mouseClick(
+                    shown->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                    rows->viewport()->mapTo(shown, rows->visualItemRect(jan).topLeft() + QPoint(10, 5)));
+            }
+            current = rows->currentItem() ? rows->currentItem()->text(0) : QStringLiteral("-");
+            currentSelected = rows->currentItem() && rows->currentItem()->isSelected();
+            if (how.startsWith(QLatin1String("Enter")))
                 KeyClick(rows, Qt::Key_Return);
             else if (how == QLatin1String("Esc"))
                 KeyClick(rows, Qt::Key_Escape);
@@ -308,17 +332,52 @@ void TestPickers::callerGetsTheSelectedRecord()
     PickedId id;
     QLineEdit name;
     name.setText(QStringLiteral("unchanged"));
-    int jan = 0;
-    if (picker == Picker::Drivers) {
-        jan = m_driverJan;
+    if (picker == Picker::Drivers)
         ChooseDriverInto(&id, &name);
-    } else {
-        jan = m_contactJan;
+    else
         ChooseCustomerInto(&id, &name);
-    }
     QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(id, chosen ? PickedId::of(jan) : PickedId());
-    QCOMPARE(name.text(), chosen ? QStringLiteral("jan Novák") : QStringLiteral("unchanged"));
+    if (how.endsWith(QLatin1String("alone")) || how == QLatin1String("Ctrl click")) {
+        QCOMPARE(current, taken.isEmpty() ? QStringLiteral("-") : taken);
+        QCOMPARE(currentSelected, !taken.isEmpty());
+    }
+    const QMap<QString, QPair<int, QString>> people =
+        picker == Picker::Drivers
+            ? QMap<QString, QPair<int, QString>>{{"jan", {m_driverJan, "jan Novák"}},
+                                                 {"Adam", {m_driverAdam, "Adam Zeman"}}}
+            : QMap<QString, QPair<int, QString>>{{"jan", {m_contactJan, "jan Novák"}},
+                                                 {"adam", {m_contactAdam, "adam Zeman"}}};
+    QCOMPARE(id, taken.isEmpty() ? PickedId() : PickedId::of(people.value(taken).first));
+    QCOMPARE(name.text(), taken.isEmpty() ? QStringLiteral("unchanged") : people.value(taken).second);
+}
+
+// A picker with no rows shows none as current, and OK or Enter takes nothing.
+void TestPickers::emptyListTakesNothing()
+{
+    RecordPicker empty({QStringLiteral("fmEmpty"),
+                        QStringLiteral("lvEmpty"),
+                        QStringLiteral("Drivers"),
+                        {QStringLiteral("ColName(Person)")},
+                        {150},
+                        320,
+                        [] { return QList<PickerRow>(); }},
+                       nullptr);
+    bool current = true;
+    m_dialogs->answer([&](QDialog* dialog) {
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            qFatal("the picker did not show");
+        current = empty.list()->currentItem() != nullptr || !empty.list()->selectedItems().isEmpty();
+        KeyClick(empty.list(), Qt::Key_Return);
+        return dialog->result();
+    });
+    int id = -1;
+    QStringList cells{QStringLiteral("unchanged")};
+    QVERIFY(!empty.choose(&id, &cells));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(!current);
+    QCOMPARE(id, -1);
+    QCOMPARE(cells, QStringList{QStringLiteral("unchanged")});
 }
 
 QTEST_MAIN(TestPickers)
