@@ -24,6 +24,7 @@
 #include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
+#include "gui/ChosenRow.h"
 #include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
@@ -159,6 +160,8 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Choose, Delete and Go to take the selected file: the one that shows as current.
+    KeepCurrentRowChosen(m_list);
 
     btHledat = new QPushButton(Preloz("Buttons", "Search"), this);
     btHledat->setObjectName(QStringLiteral("btHledat"));

@@ -4,12 +4,15 @@
 
 #include "app/VisualStyle.h"
 #include "core/TextAid.h"
+#include "gui/ChosenRow.h"
 #include "ui_TfmNastaveni.h"
 
 SettingsAppearancePage::SettingsAppearancePage(Ui::TfmNastaveni& ui, QWidget* window)
     : SettingsPage(ui, window)
 {
     connect(m_ui.ListBox1, &QListWidget::currentItemChanged, this, &SettingsAppearancePage::styleChosen);
+    // The style that shows as current is the one previewed and saved.
+    KeepCurrentRowChosen(m_ui.ListBox1);
     // Its reaction applies the style.
     connect(m_ui.btVychoziVzhled, &QPushButton::clicked, this, [this] { m_ui.ListBox1->setCurrentRow(0); });
 }

@@ -12,6 +12,7 @@
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "finance/FinanceCommands.h"
+#include "gui/ChosenRow.h"
 #include "gui/Platform.h"
 #include "refuelling/RefuellingCommands.h"
 #include "store/DatabaseCreation.h"
@@ -76,6 +77,8 @@ SettingsLocalizationPage::SettingsLocalizationPage(Ui::TfmNastaveni& ui, QWidget
         connect(unit, &QComboBox::currentTextChanged, this, &SettingsLocalizationPage::unitLabels);
     connect(m_ui.FileListBox1, &QListWidget::currentItemChanged, this,
             &SettingsLocalizationPage::languageFileChosen);
+    // The language file that shows as current is the one saved.
+    KeepCurrentRowChosen(m_ui.FileListBox1);
     for (QLabel* link : {m_ui.lblWeb, m_ui.lblMail}) {
         link->installEventFilter(this);
         link->setCursor(Qt::PointingHandCursor);

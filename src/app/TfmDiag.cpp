@@ -7,6 +7,7 @@
 
 #include "app/DatabaseConnection.h"
 #include "gui/Acting.h"
+#include "gui/ChosenRow.h"
 #include "gui/ProgramWindow.h"
 #include "gui/SystemMessages.h"
 #include "store/Catalogue.h"
@@ -22,6 +23,8 @@ TfmDiag::TfmDiag(QWidget* parent)
     m_ui->setupUi(this);
     setModal(false);
     m_ui->DBGrid1->setModel(m_rows);
+    // The table buttons act on the selected table: the one that shows as current.
+    KeepCurrentRowChosen(m_ui->ListBox1);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TfmDiag::BitBtn1Click);
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmDiag::BitBtn2Click);
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TfmDiag::BitBtn3Click);

@@ -16,6 +16,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
+#include "gui/ChosenRow.h"
 #include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
@@ -58,6 +59,8 @@ TfmZaloha::TfmZaloha(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_sorting->presetSort(SortColumn, SortReverse);
     m_sorting->setSorter([this](int column, bool reversed) { lvBkpColumnClick(column, reversed); });
     connect(m_ui->lvBkp, &QTableWidget::cellDoubleClicked, this, [this] { btZvolitClick(); });
+    // Choose and Delete take the selected copy: the one that shows as current.
+    KeepCurrentRowChosen(m_ui->lvBkp);
     connect(m_ui->btZvolit, &QPushButton::clicked, this, &TfmZaloha::btZvolitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmZaloha::btSmazatClick);
     connect(m_ui->btSmazatVse, &QPushButton::clicked, this, &TfmZaloha::btSmazatVseClick);

@@ -186,7 +186,11 @@ void TestBackupWindow::listsCopiesNewestFirst()
     QCOMPARE(list()->item(1, 1)->text(), DateFormat::FormatDateTime(modified));
     QCOMPARE(list()->horizontalHeader()->sortIndicatorSection(), 1);
     QCOMPARE(list()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-    QVERIFY(m_window->chosenBackup().isEmpty());
+    // The copy that shows as current (the newest, once the list has the keyboard) is the one
+    // chosen; none is when none shows.
+    const int current = list()->currentRow();
+    QCOMPARE(m_window->chosenBackup(),
+             current < 0 ? QString() : BackupFolder() + list()->item(current, 0)->text());
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
@@ -282,7 +286,12 @@ void TestBackupWindow::withoutSelectionNothingChanges()
     copy("a.bkp", 1);
     copy("b.bak", 2);
     open();
+    // The copy chosen given up with Ctrl and a click: none is chosen, none shows as current.
+    select(0);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list()->visualItemRect(list()->item(0, 0)).center());
     QVERIFY(m_window->chosenBackup().isEmpty());
+    QCOMPARE(list()->currentRow(), -1);
     m_dialogs->answer(ResultYes);
     if (action == QLatin1String("Enter"))
         KeyClick(list(), Qt::Key_Return);
@@ -301,7 +310,8 @@ void TestBackupWindow::chooseAsksFirst_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("answer");
-    for (const char* how : {"Choose", "double click", "Enter"}) {
+    // "Enter at once": Enter as the window opens takes the copy that shows as current, the newest.
+    for (const char* how : {"Choose", "double click", "Enter", "Enter at once"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(how))) << how << int(ResultYes);
         QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(how))) << how << int(ResultNo);
     }
@@ -314,12 +324,14 @@ void TestBackupWindow::chooseAsksFirst()
     copy("a.bkp", 1);
     copy("b.bak", 2);
     open();
-    select(1);
+    const bool atOnce = how == QLatin1String("Enter at once");
+    if (!atOnce)
+        select(1);
     m_dialogs->answer(answer);
     if (how == QLatin1String("double click")) {
         const QRect cell = list()->visualItemRect(list()->item(1, 0));
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-    } else if (how == QLatin1String("Enter")) {
+    } else if (how.startsWith(QLatin1String("Enter"))) {
         KeyClick(list(), Qt::Key_Return);
     } else {
         click("btZvolit");
@@ -332,7 +344,7 @@ void TestBackupWindow::chooseAsksFirst()
     const bool chosen = answer == ResultYes;
     QCOMPARE(m_window->isVisible(), !chosen);
     QCOMPARE(m_window->result(), chosen ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(m_window->chosenBackup(), BackupFolder() + "b.bak");
+    QCOMPARE(m_window->chosenBackup(), BackupFolder() + (atOnce ? "a.bkp" : "b.bak"));
     QCOMPARE(backupFiles(), QStringList({"a.bkp", "b.bak"})); // choosing deletes nothing
 }
 
