@@ -252,21 +252,28 @@ void TestMaintenanceDialogs::digitsOnly()
     auto* km = child<QLineEdit>(*m_item, "ledKM");
     km->setFocus();
     km->clear();
-    KeyClicks(km, QStringLiteral("-4x5"));
+    KeyClicks(km, QStringLiteral("4x 5"));
+    QCoreApplication::processEvents();
     QCOMPARE(km->text(), QStringLiteral("45"));
-    QVERIFY(dialogs.shown.isEmpty());   // keys that are no digits go without a word
-    km->insert(QStringLiteral("12a3")); // as a paste does
+    QVERIFY(dialogs.shown.isEmpty());   // letters and blanks go without a word
+    KeyClicks(km, QStringLiteral("-")); // a sign would change the number: it is told
     QCoreApplication::processEvents();
     QCOMPARE(km->text(), QStringLiteral("45"));
     QCOMPARE(dialogs.shown.size(), 1);
-    QVERIFY2(dialogs.shown.first().text.contains(QStringLiteral("\"4512a3\" cannot go into this field")),
+    QVERIFY2(dialogs.shown.first().text.contains(QStringLiteral("\"45-\" cannot go into this field")),
              qPrintable(dialogs.shown.first().text));
+    km->insert(QStringLiteral("12a3")); // as a paste does
+    QCoreApplication::processEvents();
+    QCOMPARE(km->text(), QStringLiteral("45"));
+    QCOMPARE(dialogs.shown.size(), 2);
+    QVERIFY2(dialogs.shown.last().text.contains(QStringLiteral("\"4512a3\" cannot go into this field")),
+             qPrintable(dialogs.shown.last().text));
     // The odometer takes every reading its column holds.
     auto* odometer = child<QLineEdit>(*m_item, "ledTachometr");
     odometer->clear();
     odometer->insert(QStringLiteral("2147483647"));
     QCOMPARE(odometer->text(), QStringLiteral("2147483647"));
-    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.size(), 2);
 }
 
 void TestMaintenanceDialogs::presetMenus()

@@ -588,9 +588,9 @@ void TestVehicleRecordWindows::odometerKeys()
 {
     ScriptedDialogs dialogs;
     dialogs.answer(working<TfmVymenaTacho>([](TfmVymenaTacho& w) {
-        // The readings take digits only, as they are typed.
+        // The readings take digits only, as they are typed: letters go without a word.
         auto* reading = child<QLineEdit>(w, "ledTachoStare");
-        KeyClicks(reading, QStringLiteral("12a3-4"));
+        KeyClicks(reading, QStringLiteral("12a3 4"));
         QCOMPARE(reading->text(), QStringLiteral("1234"));
         // Esc closes the window, as a dialog's Esc does.
         KeyClick(reading, Qt::Key_Escape);

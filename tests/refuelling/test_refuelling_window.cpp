@@ -415,43 +415,59 @@ void TestRefuellingWindow::typingFilters_data()
     QTest::addColumn<QString>("warning"); // what the warning names ("" = no warning)
 
     const QString whole = QStringLiteral("takes a whole number from 0 to 2147483647");
-    // Keys that can be no part of a number are refused without a word.
-    QTest::newRow("odometer: digits only") << "C"
-                                           << "ledTachometr"
-                                           << "12.5x-3"
-                                           << ""
-                                           << "1253"
-                                           << "";
-    QTest::newRow("price: one separator") << "C"
-                                          << "ledCena"
-                                          << "1a2.3.4,"
-                                          << ""
-                                          << "12.34"
-                                          << "";
-    QTest::newRow("volume: no sign") << "C"
-                                     << "ledLitru"
-                                     << "-40.5"
-                                     << ""
-                                     << "40.5"
-                                     << "";
-    QTest::newRow("rate") << "C"
-                          << "ledKurz"
-                          << "25.1e"
-                          << ""
-                          << "25.1"
-                          << "";
-    QTest::newRow("points: digits only") << "C"
-                                         << "ledBody"
-                                         << "+2.5"
+    // Keys that can be no part of a number are refused without a word; a key whose loss would
+    // change the number (a sign, an exponent, a separator the field cannot take) is told.
+    QTest::newRow("odometer: letters") << "C"
+                                       << "ledTachometr"
+                                       << "12x 3"
+                                       << ""
+                                       << "123"
+                                       << "";
+    QTest::newRow("odometer: separator") << "C"
+                                         << "ledTachometr"
+                                         << "12.5"
                                          << ""
-                                         << "25"
-                                         << "";
+                                         << "125"
+                                         << "\"12.\" cannot go into this field: it " + whole;
+    QTest::newRow("price: second separator") << "C"
+                                             << "ledCena"
+                                             << "1a2.3.4"
+                                             << ""
+                                             << "12.34"
+                                             << "\"12.3.\" cannot go into this field";
+    QTest::newRow("volume: sign") << "C"
+                                  << "ledLitru"
+                                  << "-40.5"
+                                  << ""
+                                  << "40.5"
+                                  << "\"-\" cannot go into this field";
+    QTest::newRow("rate: exponent") << "C"
+                                    << "ledKurz"
+                                    << "25.1e"
+                                    << ""
+                                    << "25.1"
+                                    << "\"25.1e\" cannot go into this field";
+    QTest::newRow("points: plus") << "C"
+                                  << "ledBody"
+                                  << "+25"
+                                  << ""
+                                  << "25"
+                                  << "\"+\" cannot go into this field: it " + whole;
     QTest::newRow("volume: Czech separator") << "cs_CZ"
                                              << "ledLitru"
-                                             << "40.,5,"
+                                             << "40,5"
                                              << ""
                                              << "40,5"
                                              << "";
+    QTest::newRow("volume: point under Czech")
+        << "cs_CZ"
+        << "ledLitru"
+        << "40.5"
+        << ""
+        << "405"
+        << "\"40.\" cannot go into this field: it takes a number from 0 "
+           "to 999,99, written in digits with at most one decimal "
+           "separator \",\"";
     // The odometer takes every reading its column holds, and no larger one.
     QTest::newRow("odometer: largest reading typed") << "C"
                                                      << "ledTachometr"

@@ -380,58 +380,66 @@ void TestVehicleWindow::typingFilters_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected");
+    // Letters and blanks go without a word; a refused paste, and a typed key whose loss would
+    // change the number (a sign, a separator the field cannot take), are told.
+    QTest::addColumn<int>("warnings");
 
     QTest::newRow("model year: digits") << "C"
                                         << "ledVyrobeno"
-                                        << "2a0-1.9"
+                                        << "2a0 19"
                                         << ""
-                                        << "2019";
+                                        << "2019" << 0;
+    QTest::newRow("model year: sign") << "C"
+                                      << "ledVyrobeno"
+                                      << "-2019"
+                                      << ""
+                                      << "2019" << 1;
     QTest::newRow("reserve: one separator") << "C"
                                             << "ledRezerva"
-                                            << "4.5.5,"
+                                            << "4.5.5"
                                             << ""
-                                            << "4.55";
+                                            << "4.55" << 1;
     QTest::newRow("reserve: comma locale") << "cs_CZ"
                                            << "ledRezerva"
                                            << "4.5,5"
                                            << ""
-                                           << "45,5";
+                                           << "45,5" << 1;
     QTest::newRow("consumption: slashes and separators") << "C"
                                                          << "ledSpotreba"
                                                          << "6.5/8.1x-"
                                                          << ""
-                                                         << "6.5/8.1";
+                                                         << "6.5/8.1" << 0;
     QTest::newRow("engine size: digits") << "C"
                                          << "edMotorizace"
-                                         << "1.6 l"
+                                         << "1600 cc"
                                          << ""
-                                         << "16";
+                                         << "1600" << 0;
     QTest::newRow("name: anything") << "C"
                                     << "ledNazev"
                                     << "A-1 ."
                                     << ""
-                                    << "A-1 .";
+                                    << "A-1 ." << 0;
     // A paste that is no number the column holds is refused whole, with a warning.
     QTest::newRow("pasted price with blanks and a unit") << "C"
                                                          << "ledCena"
                                                          << ""
                                                          << "12 000 Kc"
-                                                         << "";
+                                                         << "" << 1;
     QTest::newRow("pasted reserve with two separators") << "C"
                                                         << "ledRezerva"
                                                         << ""
                                                         << "4.5.5"
-                                                        << "";
+                                                        << "" << 1;
     QTest::newRow("pasted odometer of eight digits") << "C"
                                                      << "ledTachometr"
                                                      << ""
                                                      << "12345678"
-                                                     << "12345678";
+                                                     << "12345678" << 0;
     QTest::newRow("pasted odometer beyond the column") << "C"
                                                        << "ledTachometr"
                                                        << ""
                                                        << "2147483648"
-                                                       << "";
+                                                       << "" << 1;
 }
 
 void TestVehicleWindow::typingFilters()
@@ -446,11 +454,9 @@ void TestVehicleWindow::typingFilters()
     KeyClicks(target, typed);
     if (!pasted.isEmpty())
         target->insert(pasted);        // as a paste does
-    QCoreApplication::processEvents(); // the warning follows the refused paste
+    QCoreApplication::processEvents(); // the warning follows the refused key or paste
     QTEST(target->text(), "expected");
-    QFETCH(QString, expected);
-    // Keys are dropped without a word; only a refused paste is named.
-    QCOMPARE(m_world->dialogs.shown.size(), !pasted.isEmpty() && expected.isEmpty() ? 1 : 0);
+    QTEST(int(m_world->dialogs.shown.size()), "warnings");
 }
 
 void TestVehicleWindow::deleteAlwaysAsks_data()
