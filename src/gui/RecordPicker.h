@@ -40,10 +40,11 @@ struct PickerKind {
 };
 
 // A picker: every record in a list, OK (Enter, a double click) or Cancel (Esc); typing in the
-// list goes to the first row that begins so. The rows are read again at each showing, in the
-// sort kept for the program's life: by the first column until a header is clicked (a click sorts
-// by that column, again: the other way round; texts with only a–z folded with A–Z). A showing
-// shows no sort arrow until the next click.
+// list goes to the first row that begins so. OK takes the row that shows as current (the first
+// as the list gets the keyboard), and nothing while none does. The rows are read again at each
+// showing, in the sort kept for the program's life: by the first column until a header is
+// clicked (a click sorts by that column, again: the other way round; texts with only a–z folded
+// with A–Z). A showing shows no sort arrow until the next click.
 class RecordPicker : public QDialog
 {
     Q_OBJECT
