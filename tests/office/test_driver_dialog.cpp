@@ -128,7 +128,6 @@ void TestDriverDialog::pick(const QStringList& names)
 {
     m_dialogs->answer([names](QDialog* picker) {
         auto* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvSeznam"));
-        list->clearSelection(); // these groups only, not the one that showed as current
         for (const QString& name : names)
             list->findItems(name, Qt::MatchExactly).value(0)->setSelected(true);
         picker->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
@@ -265,9 +264,9 @@ void TestDriverDialog::pickerMergesInItsOwnOrder_data()
                            << QStringList{"A", "B", "C"};
     QTest::newRow("OK with nothing selected")
         << "OK" << QStringList{"A"} << QStringList() << QStringList{"A"};
-    // Enter as the picker opens: the list has the keyboard and its first row, A, shows as
-    // current: A is added.
-    QTest::newRow("Enter at once") << "Enter" << QStringList{"C"} << QStringList() << QStringList{"C", "A"};
+    // Enter as the picker opens, with the keyboard in its list: no group shows as chosen and
+    // none is added.
+    QTest::newRow("Enter at once") << "Enter" << QStringList{"C"} << QStringList() << QStringList{"C"};
     QTest::newRow("Cancel") << "Cancel" << QStringList{"A"} << QStringList{"B", "C"} << QStringList{"A"};
     QTest::newRow("Esc") << "Esc" << QStringList{"A"} << QStringList{"B", "C"} << QStringList{"A"};
 }
@@ -280,16 +279,14 @@ void TestDriverDialog::pickerMergesInItsOwnOrder()
 
     showNew(QStringLiteral("Jan"), QStringLiteral("Novak"), held);
 
-    // Twice: the second showing must come up reloaded, with nothing selected but the row that
-    // shows as current, if any.
+    // Twice: the second showing must come up reloaded, with nothing selected and no row that
+    // shows as current.
     bool fresh = true;
     for (int round = 0; round < 2; ++round) {
         m_dialogs->answer([&](QDialog* picker) {
             auto* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvSeznam"));
-            const QList<QTreeWidgetItem*> current = list->currentItem()
-                                                        ? QList<QTreeWidgetItem*>{list->currentItem()}
-                                                        : QList<QTreeWidgetItem*>{};
-            fresh = fresh && list->topLevelItemCount() == 3 && list->selectedItems() == current;
+            fresh = fresh && list->topLevelItemCount() == 3 && list->selectedItems().isEmpty() &&
+                    !list->currentItem();
             if (round == 1)
                 return int(QDialog::Rejected);
             for (const QString& name : selected)
