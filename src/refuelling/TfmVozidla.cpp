@@ -443,8 +443,10 @@ void TfmVozidla::FormClose()
 bool TfmVozidla::acceptsConsumptionKey(const QString& typed)
 {
     const QChar c = typed.at(0);
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || typed == QLocale().decimalPoint() ||
-           c == QLatin1Char('/');
+    // Either decimal separator: the field is a text ("6.5/8") that nothing reads as a number, and a
+    // dropped dot would turn 6.5 into 65.
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+           c == QLatin1Char(',') || typed == QLocale().decimalPoint() || c == QLatin1Char('/');
 }
 
 void ShowVehicleWindow()

@@ -409,6 +409,12 @@ void TestVehicleWindow::typingFilters_data()
                                                          << "6.5/8.1x-"
                                                          << ""
                                                          << "6.5/8.1" << 0;
+    // Either separator goes in whatever the locale's: under Czech "6.5" must not become 65.
+    QTest::newRow("consumption: a dot under Czech") << "cs_CZ"
+                                                    << "ledSpotreba"
+                                                    << "6.5/8,1"
+                                                    << ""
+                                                    << "6.5/8,1" << 0;
     QTest::newRow("engine size: digits") << "C"
                                          << "edMotorizace"
                                          << "1600 cc"
