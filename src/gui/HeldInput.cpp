@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -150,7 +152,16 @@ std::unique_ptr<WindowSystem::InputEvent> releaseOf(const WindowSystem::InputEve
     return release;
 }
 
-class Rule : public QObject, public QWindowSystemEventHandler
+// The window whose keyboard a pop-up borrowed (a submenu's is its menu's).
+QWindow* ownerOf(const QWindow* popup)
+{
+    QWindow* owner = popup->transientParent();
+    while (owner && owner->type() == Qt::Popup)
+        owner = owner->transientParent();
+    return owner;
+}
+
+class Rule : public QObject, public QWindowSystemEventHandler, public QAbstractNativeEventFilter
 {
 public:
     static Rule* instance() { return s_instance; }
@@ -197,12 +208,44 @@ public:
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
+    // A pop-up holds the keyboard while it shows, so the X server reports the keys typed then to
+    // the pop-up's own window, also those typed after the key that closed it until the hold has
+    // ended. Qt destroys a closed menu's window and drops every key still on its way to it (the
+    // keys typed right after a menu's command was chosen): they go to the window the pop-up
+    // belonged to, where the keyboard goes back, and on from there as every key does.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (m_closedPopups.isEmpty() || eventType != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & ~0x80) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE: {
+            // A release has the layout of a press.
+            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            const QWindow* owner = m_closedPopups.value(key->event);
+            if (owner && owner->handle())
+                key->event = xcb_window_t(owner->winId());
+            break;
+        }
+        case XCB_DESTROY_NOTIFY:
+            // Nothing more comes for that window, and its number may be used again.
+            m_closedPopups.remove(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!watched->isWindowType())
             return false;
         auto* window = static_cast<QWindow*>(watched);
+        if (window->type() == Qt::Popup && window->handle())
+            notePopup(*window, event->type());
         if (event->type() == QEvent::Show && opensForInput(window))
             beginOpening(window);
         else if (event->type() == QEvent::Hide && window == m_opening)
@@ -215,6 +258,7 @@ private:
     {
         WindowSystem::installWindowSystemEventHandler(this);
         parent->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
             if (window && window == m_opening)
                 endOpening();
@@ -232,12 +276,29 @@ private:
     // manager gave it the keyboard (a dialog that a key typed ahead closes), leaves the keyboard
     // where it was, on the window below, and no focus event comes: that window stays the active
     // one.
-    static void keepActiveWindow(WindowSystem::ActivatedWindowEvent& event)
+    // The X server's focus is asked now, while the event may be old: a menu's pop-up gives the
+    // keyboard up as its command starts, and while the command's window is built (the first
+    // time, at length) the window manager may give that window the keyboard. The keys typed
+    // before that are still unread then, and the window's own focus event comes after them: made
+    // active here, the opening would end ahead of them and they would reach the window below,
+    // which the new window blocks.
+    void keepActiveWindow(WindowSystem::ActivatedWindowEvent& event) const
     {
         if (event.activated)
             return;
-        if (QWindow* focused = windowWithXFocus(); focused && !blocked(focused))
+        if (QWindow* focused = windowWithXFocus(); focused && focused != m_opening && !blocked(focused))
             event.activated = focused;
+    }
+
+    void notePopup(QWindow& popup, QEvent::Type type)
+    {
+        const auto id = xcb_window_t(popup.winId());
+        if (type == QEvent::Show) {
+            m_closedPopups.remove(id);
+        } else if (type == QEvent::Hide) {
+            if (QWindow* owner = ownerOf(&popup))
+                m_closedPopups.insert(id, owner);
+        }
     }
 
     bool workHolds() const { return !m_works.empty() && m_works.back()->holdsInput(); }
@@ -369,6 +430,8 @@ private:
     QPointer<QWindow> m_opening;
     QTimer m_bound;
     QTimer m_waitForWindow;
+    // The X windows of closed pop-ups, each with the window it belonged to.
+    QHash<xcb_window_t, QPointer<QWindow>> m_closedPopups;
     // The next held event is a click whose window a box covers.
     bool m_waitingForWindow = false;
     bool m_scheduled = false;

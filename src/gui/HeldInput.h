@@ -10,10 +10,14 @@
 //   which a modal window blocks and which would drop them. Keys given between the action and the
 //   activation of the window it opened are held and reach that window, in their order, once it is
 //   active: what is typed right after the key that opens an editor goes into the editor, and a
-//   box's Return or Esc answers it. Clicks given on the opening window itself follow the keys held
-//   before them. A window that takes no focus (a splash, a tool window, a pop-up, one shown without
-//   activation) opens nothing in this sense, and one the window system has not activated within a
-//   second counts as active.
+//   box's Return or Esc answers it. This holds however long the window takes to build (the first
+//   time it opens in a run) and whatever started the action: a key, a button, or a command chosen
+//   in a menu (the main menu, a tool button's menu, a context menu), whose pop-up gives the
+//   keyboard up as the command starts: the keys the window system still reports to the closed
+//   pop-up count as given in the window it belongs to. Clicks given on the opening window itself
+//   follow the keys held before them. A window that takes no focus (a splash, a tool window, a
+//   pop-up, one shown without activation) opens nothing in this sense, and one the window system
+//   has not activated within a second counts as active.
 // - While long work runs with nothing of it shown (quick work, and the moment before its progress
 //   shows), all input is held, and it is handed over once the work has returned and its caller has
 //   gone on, so that no command starts half-way through the work. What the work shows (its
@@ -28,10 +32,12 @@
 // - Input given on a window that a modal window covered already is dropped, as it always is.
 // - The window that has the keyboard stays the active one: a window that closes before the window
 //   manager gave it the keyboard leaves it on the window below, which Qt would otherwise count as
-//   inactive (no focus event comes for it).
+//   inactive (no focus event comes for it). A window that is opening is never made active this
+//   way, ahead of the keys given before it: its own focus event comes after them.
 //
 // The window system's events are seen before Qt hands them to its windows, so that keys meant for
-// a window that is opening are not lost to the window below. Window thread only.
+// a window that is opening are not lost to the window below (and, on X, before Qt reads them, so
+// that those reported to a closed pop-up are not lost with its window). Window thread only.
 namespace HeldInput
 {
 
