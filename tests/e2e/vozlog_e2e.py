@@ -2145,6 +2145,65 @@ def type_ahead_long_work(w):
         raise Failure("keys typed ahead that went astray:\n  " + "\n  ".join(failures))
 
 
+def menu_command_typed_ahead(w, keys, window, check):
+    """`keys` 5 ms apart, the first opening a menu whose command opens `window`; once that window
+    is active, `check()` names what went astray (None when every key arrived there). Esc closes
+    the window; the failure, if any, is returned."""
+    typed = f"{key_names(keys)} at 5 ms"
+    serial = key_serial(w)
+    type_ahead(w, 5, *keys)
+    try:
+        w.wait_active(window)
+        failure = check()
+    except Failure as e:
+        failure = str(e)
+    if failure:
+        failure = f"typed ahead {typed}: {failure} (the program received {describe_keys(keys_after(w, serial))})"
+        w.note(f"noted: {failure}")
+        w.screenshot(f"failure-{window}")
+        recover(w, "fmMain")
+        return failure
+    w.key("Escape")
+    w.wait_window_gone(window)
+    w.wait_active("fmMain")
+    return None
+
+
+def type_ahead_menu_commands(w):
+    """Keys typed 5 ms apart through a menu into the window its command opens, the first time that
+    window is built in the session: Alt+T Enter Down Down chooses Settings and the Refuelling page
+    (the list's third); Alt+T Down Enter Tab a b c chooses Vehicle management and types "abc" into
+    the Name field after the list."""
+    start_with_records(w)
+    caption = w.texts("MenuTools", "Caption")
+    tools = "alt+" + caption[caption.index("&") + 1].lower()
+
+    def page_list_on(row):
+        def check():
+            try:
+                w.wait_widget("TfmNastaveni", "lbNastaveni", lambda a: a["currentRow"] == row, 5)
+            except Failure:
+                shown = w.widget("TfmNastaveni", "lbNastaveni")["currentRow"]
+                return f"the page list is on row {shown} instead of {row}"
+        return check
+
+    def name_reads(text):
+        def check():
+            try:
+                w.wait_widget("TfmVozidla", "ledNazev", lambda a: a.get("value") == text, 5)
+            except Failure:
+                return f"the Name field reads {w.value('TfmVozidla', 'ledNazev')!r} instead of {text!r}"
+        return check
+
+    failures = [f for f in (
+        menu_command_typed_ahead(w, (tools, "Return", "Down", "Down"), "TfmNastaveni", page_list_on(2)),
+        menu_command_typed_ahead(w, (tools, "Down", "Return", "Tab", "a", "b", "c"), "TfmVozidla",
+                                 name_reads("abc")),
+    ) if f]
+    if failures:
+        raise Failure("keys typed ahead through a menu that went astray:\n  " + "\n  ".join(failures))
+
+
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
@@ -2484,6 +2543,7 @@ SCENARIOS = [
     ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
     ("type_ahead_editors", type_ahead_editors, 150),
     ("type_ahead_long_work", type_ahead_long_work, 120),
+    ("type_ahead_menu_commands", type_ahead_menu_commands, 60),
     # Their limits include the making of their 200,000 refuellings (one of them waits for the
     # other's), which takes a minute on a busy machine.
     ("sigterm_during_conversion", sigterm_during_conversion, 180),
