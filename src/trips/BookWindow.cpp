@@ -488,8 +488,10 @@ bool BookWindow::bookKeyReleased(QKeyEvent* event, const std::function<void()>& 
                                  const std::function<void()>& escape)
 {
     // The keys act on their release where they were pressed, never on the release of a key that
-    // closed a dialog, a message box, a drop-down list or a pop-up menu.
-    if (!ReleasedWherePressed(event))
+    // closed a dialog, a message box, a drop-down list or a pop-up menu. A key held down acts once,
+    // as it is let go: the releases of its repeats are not its release (the first would open the
+    // editor, and the next repeat of Enter would save and close it).
+    if (event->isAutoRepeat() || !ReleasedWherePressed(event))
         return false;
     const bool inSearch = m_controls.searchBox->hasFocus();
     switch (event->key()) {

@@ -1,8 +1,8 @@
 // The book of trip documents and its editor offscreen on a real database: showing for the main
 // window's vehicle, the list's columns for all vehicles and one, its sort by value, the tree's
-// months ascending and its counts, New only for one vehicle, the stored tree layout, Delete,
-// the editor's reset, checks and writes in its modes, Copy and Paste (never across the books),
-// the multiple edit and the Trip evidence command.
+// months ascending and its counts, New only for one vehicle, the stored tree layout, Delete, its
+// keys (a held one acting once), the editor's reset, checks and writes in its modes, Copy and Paste
+// (never across the books), the multiple edit and the Trip evidence command.
 
 #include <memory>
 
@@ -71,6 +71,8 @@ private slots:
     void closingStoresOnlyTheTree();
     void keys_data();
     void keys();
+    void heldKeyActsOnce_data();
+    void heldKeyActsOnce();
     void newDocument_data();
     void newDocument();
     void newResetsStartAndEvidence();
@@ -369,6 +371,32 @@ void TestTripDocuments::keys()
     // Delete reloads the list too: the new document in, the deleted one out.
     if (window().isVisible())
         QCOMPARE(window().listModel()->rowCount(), outcome == QLatin1String("reloaded") ? rows + 1 : rows);
+}
+
+void TestTripDocuments::heldKeyActsOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("editors");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << 1;
+    QTest::newRow("Ins") << int(Qt::Key_Insert) << 0 << 1;
+    QTest::newRow("Del") << int(Qt::Key_Delete) << 1 << 0;
+}
+
+// A key held down repeats, but acts once, as it is let go: it is a key's release, not its repeats'.
+void TestTripDocuments::heldKeyActsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, deleted);
+    QFETCH(int, editors);
+    m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
+    selectListRows({m_docs.at(1)});
+    const int documents = count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy"));
+
+    KeyHeld(window().lvDokladyJizdy(), Qt::Key(key), 3);
+
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy")), documents - deleted);
+    QCOMPARE(m_dialogs->shown.size(), editors);
 }
 
 void TestTripDocuments::newDocument_data()

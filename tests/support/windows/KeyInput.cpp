@@ -76,6 +76,25 @@ void KeyClick(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyRelease(window, key, modifiers);
 }
 
+void KeyHeld(QWidget* control, Qt::Key key, int repeats)
+{
+    QPointer<QWindow> window = windowTaking(control);
+    const auto send = [&window, key](bool press, bool repeat) {
+        if (!window || !window->isVisible())
+            window = QGuiApplication::focusWindow();
+        if (window && window->isVisible())
+            QTest::simulateEvent(window, press, key, Qt::NoModifier, QString(), repeat);
+    };
+    if (!window)
+        return;
+    send(true, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(false, true);
+        send(true, true);
+    }
+    send(false, false);
+}
+
 void KeyClicks(QWidget* control, const QString& text)
 {
     QPointer<QWindow> window = windowTaking(control);

@@ -15,5 +15,9 @@ void KeyClick(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Q
 void KeyPress(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A release alone, as when the press went to another window (one it closed).
 void KeyRelease(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key held down in `control` until the keyboard repeats it `repeats` times, then let go: the
+// press, each repeat as a release and a press marked as repeated, and the last release, each where
+// the keyboard is then.
+void KeyHeld(QWidget* control, Qt::Key key, int repeats);
 // `text` typed into `control`, one key click per character.
 void KeyClicks(QWidget* control, const QString& text);
