@@ -274,6 +274,10 @@ class World:
         # xdotool binds for one press only is released under another name.
         subprocess.run(["xmodmap", "-e", "keycode 192 = F14"], env=self.base_env(), check=True, timeout=10,
                        stdin=subprocess.DEVNULL, capture_output=True)
+        # A key xdotool taps is a tap: on a busy machine its release can come late, and the server
+        # would repeat the key meanwhile as if it were held down.
+        subprocess.run(["xset", "r", "off"], env=self.base_env(), check=True, timeout=10,
+                       stdin=subprocess.DEVNULL, capture_output=True)
         self.note(f"X server {self.display} and window manager ready")
 
     def start_program(self, *args, tmpfs=None):
@@ -976,16 +980,15 @@ def describe_keys(events):
 
 def after_key(w, window, key, condition, what, seconds=3):
     """Sends `key` to the active window and waits until `condition` holds; a key that does
-    nothing is named with what the program received of it."""
-    before = len(w.ask({"q": "keys"})["keys"])
+    nothing is named with what the program received of it (by the key log's numbers: the log keeps
+    only its last entries)."""
+    serial = key_serial(w)
     w.key(key)
     try:
         return w.wait(condition, seconds, what)
     except Failure:
-        events = w.ask({"q": "keys"})["keys"]
-        received = events[before:] if before < len(events) else events[-4:]
         raise KeyDidNothing(f"{key} did nothing in {window}: {what} did not happen "
-                            f"(the program received {describe_keys(received)})")
+                            f"(the program received {describe_keys(keys_after(w, serial))})")
 
 
 def select_row(w, window, view, row):
