@@ -24,10 +24,13 @@
 //                                         from now on, each showing of a widget of one of these
 //                                         object names or classes (a box, the main window's
 //                                         notice) is recorded with what was true at that moment:
+//                                         its time on the monotonic clock ("at", in seconds),
 //                                         its texts, whether long work's progress showed, the rows
 //                                         of the query S on the program's database and the files
 //                                         of the folders F
 //   {"q": "shown"}                        those records, oldest first
+
+#include <chrono>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -481,8 +484,11 @@ protected:
         const auto* widget = static_cast<const QWidget*>(watched);
         if (!m_names.contains(widget->objectName()) && !m_names.contains(plainClassName(widget)))
             return false;
+        // When it showed, in seconds of the system's monotonic clock, which a driver reads too.
+        const double at =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         QJsonObject record{
-            {"n", ++m_count}, {"name", widget->objectName()}, {"class", plainClassName(widget)}};
+            {"n", ++m_count}, {"name", widget->objectName()}, {"class", plainClassName(widget)}, {"at", at}};
         QJsonObject texts;
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             texts[widget->objectName()] = label->text();

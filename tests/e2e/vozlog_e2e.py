@@ -428,11 +428,13 @@ class World:
             raise Failure(f"no widget {name} in {window}")
         return answer.get("value")
 
-    def watch(self, sql=None, folders=()):
-        """From now on the probe records each showing of a box or of the main window's notice with
-        what was true at that moment: whether long work's progress showed, the rows of `sql` on the
-        program's database and the files of `folders`."""
-        self.ask({"q": "watch", "names": WATCHED, "sql": sql or "", "folders": [str(f) for f in folders]})
+    def watch(self, sql=None, folders=(), names=None):
+        """From now on the probe records each showing of a box or of the main window's notice (or
+        of the widgets `names`) with what was true at that moment: when it was (on the clock of
+        time.monotonic), whether long work's progress showed, the rows of `sql` on the program's
+        database and the files of `folders`."""
+        self.ask({"q": "watch", "names": names or WATCHED, "sql": sql or "",
+                  "folders": [str(f) for f in folders]})
 
     def shown(self):
         """The records of the showings watched so far, oldest first."""
@@ -2478,35 +2480,67 @@ def statistics_export_quick_click(w):
     w.wait(lambda: not w.windows()["activePopup"], 5, "the Export menu to close")
     item = [txt["geometry"][0] - button[0], txt["geometry"][1] - button[1], *txt["geometry"][2:]]
 
-    # The From date a day later: its figures are still to be computed when Export is pressed.
-    w.click("TfmStatistiky", "dtpDatumOd")
-    w.key("Home")
-    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["focus"] and a["sectionKind"] == "day", 5,
-                  "the day section of the From date")
     export = w.data / "export"
     written = set(export.iterdir()) if export.exists() else set()
-    button = w.place("TfmStatistiky", "btExport")
-    press = (button[0] + button[2] // 2, button[1] + button[3] // 2)
-    choice = (button[0] + item[0] + item[2] // 2, button[1] + item[1] + item[3] // 2)
-    w.note(f"Up, then Export pressed at {press}, TXT clicked at {choice} 0.1 s later")
-    # In one go, so that the press comes well before the new date settles however busy the
-    # machine is (should its figures be computed first, their progress would take the press).
-    w.xdotool("key", "--clearmodifiers", "Up", "mousemove", *press, "mousedown", 1, "sleep", "0.03", "mouseup", 1,
-              "sleep", "0.07", "mousemove", *choice, "click", 1)
-    w.last_click = None
 
     def text_file():
         if not export.exists():
             return None
         return next((p for p in set(export.iterdir()) - written if p.suffix.lower() == ".txt"), None)
 
-    try:
-        path = w.wait(text_file, 20, "a text file in the export folder")
-    except Failure:
-        w.screenshot("quick-click")
-        raise Failure("the click on TXT a tenth of a second after the press on Export was lost: no file was "
-                      "written")
-    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == "2024-01-02", 5, "the From date moved")
+    # The click comes 0.1 s after the press whatever the program does, as a quick hand's would. A
+    # machine too busy to show the menu within that time (the suite's other tests) has the click
+    # land where no menu was yet, as it would for that hand: such a round tells nothing of the
+    # program, so it is given again with the next day; a menu shown in time that misses the click,
+    # or a menu late every time, fails.
+    def settles(condition, seconds):
+        try:
+            return w.wait(condition, seconds, "")
+        except Failure:
+            return None
+
+    w.watch(names=["PopupMenu1"])
+    attempts = 4
+    for attempt in range(1, attempts + 1):
+        # The From date a day later: its figures are still to be computed when Export is pressed.
+        w.click("TfmStatistiky", "dtpDatumOd")
+        w.key("Home")
+        w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["focus"] and a["sectionKind"] == "day", 5,
+                      "the day section of the From date")
+        shown_before = len(w.shown())
+        button = w.place("TfmStatistiky", "btExport")
+        press = (button[0] + button[2] // 2, button[1] + button[3] // 2)
+        choice = (button[0] + item[0] + item[2] // 2, button[1] + item[1] + item[3] // 2)
+        w.note(f"Up, then Export pressed at {press}, TXT clicked at {choice} 0.1 s later")
+        # In one go, so that the press comes well before the new date settles however busy the
+        # machine is (should its figures be computed first, their progress would take the press).
+        given = time.monotonic()
+        w.xdotool("key", "--clearmodifiers", "Up", "mousemove", *press, "mousedown", 1, "sleep", "0.03", "mouseup",
+                  1, "sleep", "0.07", "mousemove", *choice, "click", 1)
+        w.last_click = None
+        menu = w.wait(lambda: w.shown()[shown_before:], 10, "the Export menu")[0]
+        # The click was given no sooner than 0.1 s after `given`; the menu takes it from a few
+        # milliseconds after it showed.
+        late = menu["at"] > given + 0.08
+        if late and not settles(text_file, 2):
+            w.note(f"round {attempt}: the menu showed {menu['at'] - given:.2f} s after the press was given, "
+                   "after the click")
+            w.key("Escape")
+            w.wait(lambda: not w.windows()["activePopup"], 5, "the Export menu to close")
+            statistics_settled(w)
+            before = statistics_distance(w)
+            continue
+        try:
+            path = w.wait(text_file, 20, "a text file in the export folder")
+        except Failure:
+            w.screenshot("quick-click")
+            raise Failure(f"the click on TXT a tenth of a second after the press on Export was lost: no file was "
+                          f"written (the menu showed {menu['at'] - given:.2f} s after the press was given)")
+        break
+    else:
+        raise Failure(f"the Export menu showed after the click, 0.1 s after the press, {attempts} times")
+    moved = (datetime.date(2024, 1, 1) + datetime.timedelta(days=attempt)).isoformat()
+    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == moved, 5, "the From date moved")
     settled = w.wait(lambda: (d := statistics_distance(w)) != before and d, 20,
                      "the total distance of the new period")
     label = w.texts("Dialogs", "dlgStatTotalDistance")
