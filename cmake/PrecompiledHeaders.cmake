@@ -1,7 +1,7 @@
-# Qt's headers are most of what a translation unit costs to compile. They are precompiled three
-# times for the whole build: for the logic libraries (core, store, output) and the tests of their
-# folders, for the window libraries and the programs, and for the tests of the windows (which add
-# Qt Test); every other target reuses one of the three.
+# Qt's headers are most of what a translation unit costs to compile. They are precompiled for the
+# logic libraries (core, store, output), for the window libraries and the programs, for the tests
+# of the windows and for the tests of the logic folders (both add Qt Test; the output folder's
+# tests have one of their own, see below); every other target reuses one of them.
 #
 # The logic libraries' header holds no Qt Widgets header: a window class used in core, store or
 # output then does not even compile unless its header is included by hand (which the layer check,
@@ -11,10 +11,13 @@
 # same way, so a header is made with no more macros than its users have: the libraries' headers by
 # targets of their own that define only QT_CORE_LIB (Qt's other module folders come without their
 # QT_<module>_LIB macros), the window tests' header by the window part of the test support, whose
-# macros every window test inherits. A mismatch is not silent: GCC reports the header as not used
-# (-Winvalid-pch), Clang stops with an error. The tests of the logic folders reuse the logic
-# libraries' header: Qt Test's headers decide what they declare by the QT_<module>_LIB macros
-# (QWidget overloads with QT_WIDGETS_LIB), so a tests' header made for windows cannot serve them.
+# macros every window test inherits, the logic tests' header by the logic part of the test
+# support. A macro of the header's that differs is not silent: GCC reports the header as not used
+# (-Winvalid-pch), Clang stops with an error. A macro that only the user defines is silent, and Qt
+# Test's headers decide what they declare by the QT_<module>_LIB macros (QWidget overloads with
+# QT_WIDGETS_LIB, QImage comparisons with QT_GUI_LIB): a tests' header made for windows cannot
+# serve the logic tests, and the logic tests' header cannot serve those whose library brings Qt GUI
+# (output's), which make their own.
 #
 # The lists hold Qt and standard headers that most sources include; anything else is simply
 # parsed. The project's own headers are left out: they are small, so precompiling them saved
@@ -60,6 +63,10 @@ set(VOZLOG_LOGIC_PCH_HEADERS
 # The window libraries' header adds the widgets that most windows use.
 set(VOZLOG_PCH_HEADERS ${VOZLOG_LOGIC_PCH_HEADERS} <QApplication> <QComboBox> <QDialog> <QHeaderView> <QLabel>
     <QLineEdit> <QMainWindow> <QMessageBox> <QPushButton> <QTreeView> <QVBoxLayout> <QWidget>)
+
+# The header of the logic folders' tests adds Qt Test to the logic libraries' header: parsing Qt
+# Test was more than half of the compile time of each of those tests.
+set(VOZLOG_LOGIC_TEST_PCH_HEADERS ${VOZLOG_LOGIC_PCH_HEADERS} <QTemporaryDir> <QtTest>)
 
 # The tests' header adds Qt Test and what the tests' shared fixtures bring into many of them.
 set(VOZLOG_TEST_PCH_HEADERS ${VOZLOG_PCH_HEADERS} <QTemporaryDir> <QtTest> <QAction> <QCheckBox> <QDateEdit>
