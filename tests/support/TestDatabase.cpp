@@ -62,22 +62,38 @@ void copyDatabase(const QString& kind, const QString& source, const QString& tar
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// The databases of the kinds this file makes itself are shared by all test programs of a CTest
-// run, in the folder VOZLOG_TEST_DATABASES that CTest makes empty before the run's first test:
-// each kind is then made once per run instead of once in each of a hundred programs, which took
-// about a sixth of the suite's time. A program started on its own makes its own, as
-// InstallDatabase does. A program that finds a kind missing makes it under a name of its own
-// and renames it into place, so the others only ever copy a whole database; two that make it at
-// once each make one, and the first renamed stays.
+// A program started on its own (no VOZLOG_TEST_DATABASES) makes each kind once, in a temporary
+// folder of its own.
+void installProgramDatabase(const QString& kind, const QString& target,
+                            const std::function<void(const QString&)>& build)
+{
+    static QTemporaryDir cache;
+    static QMap<QString, QString> built;
+    if (!built.contains(kind)) {
+        const QString path = cache.filePath(sha1(kind) + QStringLiteral(".fdb"));
+        build(path);
+        limitPageCache(path);
+        built.insert(kind, path);
+    }
+    copyDatabase(kind, built.value(kind), target);
+}
+
+// The databases of every kind, those this file makes itself and the test programs' own
+// (InstallDatabase), are shared by all test programs of a CTest run, in the folder
+// VOZLOG_TEST_DATABASES that CTest makes empty before the run's first test: each kind is then
+// made once per run instead of once in each of a hundred programs, which took about a sixth of
+// the suite's time. A program started on its own makes its own. A program that finds a kind
+// missing makes it under a name of its own and renames it into place, so the others only ever
+// copy a whole database; two that make it at once each make one, and the first renamed stays.
 void installSupportDatabase(const QString& kind, const QString& target,
                             const std::function<void(const QString&)>& build)
 {
     const QString folder = qEnvironmentVariable("VOZLOG_TEST_DATABASES");
     if (folder.isEmpty()) {
-        InstallDatabase(kind, target, build);
+        installProgramDatabase(kind, target, build);
         return;
     }
-    // Within a program a kind stays the file it first got, as with InstallDatabase.
+    // Within a program a kind stays the file it first got.
     static QMap<QString, QString> chosen;
     if (!chosen.contains(kind)) {
         const QDir dir(folder);
@@ -164,15 +180,7 @@ ConnectionParams ParamsFor(const QString& path)
 void InstallDatabase(const QString& kind, const QString& target,
                      const std::function<void(const QString&)>& build)
 {
-    static QTemporaryDir cache;
-    static QMap<QString, QString> built;
-    if (!built.contains(kind)) {
-        const QString path = cache.filePath(kind + QStringLiteral(".fdb"));
-        build(path);
-        limitPageCache(path);
-        built.insert(kind, path);
-    }
-    copyDatabase(kind, built.value(kind), target);
+    installSupportDatabase(QStringLiteral("fixture-") + kind, target, build);
 }
 
 void InstallNewDatabase(const QString& target)

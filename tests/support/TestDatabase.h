@@ -49,9 +49,12 @@ private:
 // The local connection's parameters with another file.
 ConnectionParams ParamsFor(const QString& path);
 
-// Database files built once per test program and copied for each test: building one takes
-// seconds (every statement is written through to disk), copying a closed file does not.
-// `build` makes the file of that kind at the path it is given, left closed.
+// Database files built once per CTest run like TestDatabase's (once per test program started on
+// its own) and copied for each test: building one takes seconds (every statement is written
+// through to disk), copying a closed file does not. `build` makes the file of that kind at the
+// path it is given, left closed. Every program of the run shares a kind, so a kind names one
+// file: two programs that use the same kind build the same database (the current language's
+// texts are part of the kind).
 void InstallDatabase(const QString& kind, const QString& target,
                      const std::function<void(const QString&)>& build);
 
