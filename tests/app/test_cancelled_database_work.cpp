@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -22,6 +23,7 @@
 #include "gui/StoreNoticeBoxes.h"
 #include "store/Backup.h"
 #include "store/Catalogue.h"
+#include "store/Connection.h"
 #include "store/DatabaseFile.h"
 
 namespace
@@ -59,6 +61,24 @@ void growDatabase(Database& db, int vehicle)
                         "UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID())); "
                         "i = i + 1; END END"),
          {vehicle});
+}
+
+// The world's database grown as growDatabase grows it, in place of the world's own and connected
+// again: grown once and copied for every test, since growing it took longer than the work the
+// test stops.
+bool useGrownDatabase(const DatabaseCommandWorld& world)
+{
+    const QString path = world.dbPath();
+    OdpojDBExecute();
+    InstallDatabase(QStringLiteral("cancelled-database-work-grown"), path, [&path](const QString& grown) {
+        if (!QFile::copy(path, grown))
+            qFatal("The world's database cannot be copied to %s", qPrintable(grown));
+        Database db(QStringLiteral("fixture"));
+        db.open(ParamsFor(grown));
+        growDatabase(db, 1);
+        db.close();
+    });
+    return PripojDBExecute();
 }
 
 // As a database of the first program generation after its upgrades: without links to the
@@ -132,8 +152,8 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything()
 {
     QFETCH(QString, operation);
     QFETCH(bool, attached);
+    QVERIFY(useGrownDatabase(*m_world));
     Database& db = Database::main();
-    growDatabase(db, 1);
     const QString dataFolder = m_world->env.dataFolder();
     const QString other = dataFolder + QStringLiteral("other/vozlog.fdb");
     const QString packed = dataFolder + QStringLiteral("out/packed.7z");
