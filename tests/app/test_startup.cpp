@@ -217,9 +217,9 @@ void TestStartup::initTestCase()
     // One database with two vehicles, copied wherever a test needs one.
     TestEnvironment env;
     m_template = std::make_unique<QTemporaryDir>();
+    InstallNewDatabase(templatePath());
     Database fixture("fixture");
-    const LocalCredentials credentials = LocalDatabaseCredentials();
-    CreateDatabase(fixture, ConnectionParams{templatePath(), credentials.user, credentials.password}, "UTF8");
+    fixture.open(ParamsFor(templatePath()));
     {
         Transaction transaction(fixture);
         for (const char* name : {"Octavia", "Berlingo"})

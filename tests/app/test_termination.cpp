@@ -8,10 +8,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/Ini.h"
 #include "store/Database.h"
-#include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
 
 class TestTermination : public QObject
@@ -37,13 +37,12 @@ private:
 
 void TestTermination::initTestCase()
 {
-    // One database with a vehicle, made by the program's own creation code.
+    // One database with a vehicle: a copy of the run's new database, which the program's own
+    // creation code made.
     TestEnvironment env;
+    InstallNewDatabase(m_template.filePath("vozlog.fdb"));
     Database fixture("fixture");
-    const LocalCredentials credentials = LocalDatabaseCredentials();
-    CreateDatabase(
-        fixture, ConnectionParams{m_template.filePath("vozlog.fdb"), credentials.user, credentials.password},
-        "UTF8");
+    fixture.open(ParamsFor(m_template.filePath("vozlog.fdb")));
     Transaction transaction(fixture);
     m_vehicleId =
         Scalar(fixture,
