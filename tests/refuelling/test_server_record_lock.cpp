@@ -134,7 +134,7 @@ private slots:
     void stopWhileWaitingCommitsNothingWhenTheLockGoes()
     {
         // As the end of the program asks it: the stop comes while the delete waits for the record.
-        RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(4));
+        RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
         QVERIFY(other.waitHolding());
         m_dialogs->answer(ResultYes);
         QTimer::singleShot(1000, [] { LongOperation::requestStop(); });
@@ -144,6 +144,7 @@ private slots:
         QVERIFY2(took.elapsed() < 3500, qPrintable(QString::number(took.elapsed())));
         QVERIFY(other.holding());
         // The lock goes (the other rolls back): the stopped delete stores nothing after it.
+        other.release();
         QVERIFY(other.waitDone(10000));
         QTest::qWait(1000);
         QCOMPARE(refuellings(), 1);

@@ -36,11 +36,7 @@ public:
     }
     ~RecordLockHolder()
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_release = true;
-        }
-        m_released.notify_all();
+        release();
         m_thread.join();
     }
     RecordLockHolder(const RecordLockHolder&) = delete;
@@ -52,6 +48,15 @@ public:
         return QTest::qWaitFor([this] { return m_state != State::Starting; }, 20000) && holding();
     }
     bool holding() const { return m_state == State::Holding; }
+    // Lets the record go now (rolls back), before `hold` has passed.
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+    }
     // Whether it has let the record go within `milliseconds`.
     bool waitDone(int milliseconds)
     {
