@@ -20,9 +20,10 @@
 # (output's), which make their own.
 #
 # The lists hold Qt and standard headers that most sources include; anything else is simply
-# parsed. The project's own headers are left out: they are small, so precompiling them saved
-# nothing measurable, and every change to one would rebuild everything. GCC loads a precompiled
-# header whole for every file, so a longer list makes each file slower there.
+# parsed. The project's own headers are left out of the libraries' headers: they are small, so
+# precompiling them saved nothing measurable, and every change to one would rebuild everything
+# (the window tests' header is the exception, see there). GCC loads a precompiled header whole
+# for every file, so a longer list makes each file slower there.
 #
 # They are on by default only with Clang. Measured on a clean Debug build of the whole tree, Clang
 # takes about a third less CPU time with them; GCC takes about a third more, since it maps the
@@ -68,9 +69,14 @@ set(VOZLOG_PCH_HEADERS ${VOZLOG_LOGIC_PCH_HEADERS} <QApplication> <QComboBox> <Q
 # Test was more than half of the compile time of each of those tests.
 set(VOZLOG_LOGIC_TEST_PCH_HEADERS ${VOZLOG_LOGIC_PCH_HEADERS} <QTemporaryDir> <QtTest>)
 
-# The tests' header adds Qt Test and what the tests' shared fixtures bring into many of them.
+# The tests' header adds Qt Test and what the tests' shared fixtures bring into many of them, and
+# the headers of the window part of the test support that nearly every window test includes (with
+# the program's headers they include): unlike the libraries' own headers, these took a measurable
+# part of each window test's compile time (about 7 %), and a change to one of them rebuilds the
+# window tests, most of which it rebuilt anyway.
 set(VOZLOG_TEST_PCH_HEADERS ${VOZLOG_PCH_HEADERS} <QTemporaryDir> <QtTest> <QAction> <QCheckBox> <QDateEdit>
-    <QMenu> <QPlainTextEdit> <QProcess> <QTcpSocket> <QToolButton> <QTreeWidget>)
+    <QMenu> <QPlainTextEdit> <QProcess> <QTcpSocket> <QToolButton> <QTreeWidget>
+    <TestSupport.h> <FakeMainWindow.h> <TestDatabase.h> <core/Ini.h> <core/TextAid.h>)
 
 # Makes ${target} compile ${headers} into its precompiled header.
 function(vozlog_make_pch target headers)
