@@ -112,3 +112,28 @@ if(VOZLOG_PRECOMPILED_HEADERS)
     vozlog_library_pch(vozlog_logic_pch "${VOZLOG_LOGIC_PCH_HEADERS}" Sql)
     vozlog_library_pch(vozlog_pch "${VOZLOG_PCH_HEADERS}" Gui Widgets Network Sql)
 endif()
+
+# The sources that are compiled optimised in every build (vozlog_optimised() in
+# cmake/VozlogLibrary.cmake) cannot use a header made unoptimised: Clang refuses a precompiled
+# header made at another optimisation level, and those sources spent more than half of their
+# compile time parsing Qt's headers. Where the build type does not optimise as they do (Debug, the
+# tests' tree), each of the two libraries' headers has an optimised twin for them,
+# <header>_optimised, made only when a source uses it; where it does (RelWithDebInfo), they use
+# their library's own header.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" vozlog_build_type)
+if(VOZLOG_PRECOMPILED_HEADERS AND NOT " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${vozlog_build_type}} " MATCHES " -O2 ")
+    foreach(library_pch vozlog_logic_pch vozlog_pch)
+        set(twin ${library_pch}_optimised)
+        if(library_pch STREQUAL "vozlog_pch")
+            vozlog_library_pch(${twin} "${VOZLOG_PCH_HEADERS}" Gui Widgets Network Sql)
+        else()
+            vozlog_library_pch(${twin} "${VOZLOG_LOGIC_PCH_HEADERS}" Sql)
+        endif()
+        target_compile_options(${twin} PRIVATE -O2)
+        # Where CMake writes a target's precompiled header (and the header that includes the
+        # list), for the sources that name it themselves.
+        set(made ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${twin}.dir/cmake_pch.hxx)
+        set_target_properties(${twin} PROPERTIES EXCLUDE_FROM_ALL ON VOZLOG_PCH_HEADER ${made}
+                                                 VOZLOG_PCH_FILE ${made}.pch)
+    endforeach()
+endif()

@@ -60,10 +60,12 @@ function(vozlog_library_of name sources)
     target_link_libraries(${name}_objects PUBLIC ${object_dependencies})
     set_target_properties(${name}_objects PROPERTIES UNITY_BUILD ${VOZLOG_UNITY_BUILD} POSITION_INDEPENDENT_CODE ON)
     if("Qt6::Widgets" IN_LIST ARGN OR "vozlog_gui" IN_LIST ARGN)
-        vozlog_use_pch(${name}_objects vozlog_pch)
+        set(pch vozlog_pch)
     else()
-        vozlog_use_pch(${name}_objects vozlog_logic_pch)
+        set(pch vozlog_logic_pch)
     endif()
+    vozlog_use_pch(${name}_objects ${pch})
+    set_target_properties(${name}_objects PROPERTIES VOZLOG_PCH ${pch})
     add_library(${name} ${vozlog_library_type} $<TARGET_OBJECTS:${name}_objects>)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF) # the objects have theirs
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -81,6 +83,32 @@ function(vozlog_library_of name sources)
         set_target_properties(${name} PROPERTIES VOZLOG_LINK_CHECK ${name}_link_check)
     endif()
     set_property(GLOBAL APPEND PROPERTY VOZLOG_LIBRARIES ${name})
+endfunction()
+
+# vozlog_optimised(<library> <sources>...): sources of the library of the current folder that run
+# once per row of long lists or per character of files, optimised even in a debug build, so that
+# the windows, exports and benchmarks measure what users get. They are compiled on their own, out
+# of the library's batches, and with an optimised precompiled header (the optimised twin of the
+# library's own where the build type does not optimise; cmake/PrecompiledHeaders.cmake).
+function(vozlog_optimised library)
+    set(sources ${ARGN})
+    list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    get_target_property(library_sources ${library}_objects SOURCES)
+    foreach(source ${sources})
+        if(NOT source IN_LIST library_sources)
+            message(FATAL_ERROR "vozlog_optimised: ${source} is not a source of ${library}")
+        endif()
+    endforeach()
+    set(options -O2)
+    get_target_property(pch ${library}_objects VOZLOG_PCH)
+    if(TARGET ${pch}_optimised)
+        get_target_property(header ${pch}_optimised VOZLOG_PCH_HEADER)
+        get_target_property(made ${pch}_optimised VOZLOG_PCH_FILE)
+        list(APPEND options -Xclang -include-pch -Xclang ${made} -Xclang -include -Xclang ${header})
+        set_source_files_properties(${sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON OBJECT_DEPENDS ${made})
+        add_dependencies(${library}_objects ${pch}_optimised)
+    endif()
+    set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "${options}" SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # vozlog_program(<name> SOURCES <sources> LIBRARIES <libraries>): a program that links the
