@@ -119,21 +119,27 @@ endif()
 # compile time parsing Qt's headers. Where the build type does not optimise as they do (Debug, the
 # tests' tree), each of the two libraries' headers has an optimised twin for them,
 # <header>_optimised, made only when a source uses it; where it does (RelWithDebInfo), they use
-# their library's own header.
+# their library's own header. With another compiler they use none (they name the twin with
+# Clang's options).
 string(TOUPPER "${CMAKE_BUILD_TYPE}" vozlog_build_type)
-if(VOZLOG_PRECOMPILED_HEADERS AND NOT " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${vozlog_build_type}} " MATCHES " -O2 ")
-    foreach(library_pch vozlog_logic_pch vozlog_pch)
-        set(twin ${library_pch}_optimised)
-        if(library_pch STREQUAL "vozlog_pch")
-            vozlog_library_pch(${twin} "${VOZLOG_PCH_HEADERS}" Gui Widgets Network Sql)
-        else()
-            vozlog_library_pch(${twin} "${VOZLOG_LOGIC_PCH_HEADERS}" Sql)
-        endif()
-        target_compile_options(${twin} PRIVATE -O2)
-        # Where CMake writes a target's precompiled header (and the header that includes the
-        # list), for the sources that name it themselves.
-        set(made ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${twin}.dir/cmake_pch.hxx)
-        set_target_properties(${twin} PROPERTIES EXCLUDE_FROM_ALL ON VOZLOG_PCH_HEADER ${made}
-                                                 VOZLOG_PCH_FILE ${made}.pch)
-    endforeach()
+if(" ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${vozlog_build_type}} " MATCHES " -O2 ")
+    set(VOZLOG_BUILD_OPTIMISED ON)
+else()
+    set(VOZLOG_BUILD_OPTIMISED OFF)
+endif()
+
+function(vozlog_optimised_pch library_pch headers)
+    set(twin ${library_pch}_optimised)
+    vozlog_library_pch(${twin} "${headers}" ${ARGN})
+    target_compile_options(${twin} PRIVATE -O2)
+    # Where CMake writes the precompiled header (and the header that includes the list), for the
+    # sources that name it themselves.
+    set(made ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${twin}.dir/cmake_pch.hxx)
+    set_target_properties(${twin} PROPERTIES EXCLUDE_FROM_ALL ON VOZLOG_PCH_HEADER ${made}
+                                             VOZLOG_PCH_FILE ${made}.pch)
+endfunction()
+
+if(VOZLOG_PRECOMPILED_HEADERS AND NOT VOZLOG_BUILD_OPTIMISED AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    vozlog_optimised_pch(vozlog_logic_pch "${VOZLOG_LOGIC_PCH_HEADERS}" Sql)
+    vozlog_optimised_pch(vozlog_pch "${VOZLOG_PCH_HEADERS}" Gui Widgets Network Sql)
 endif()

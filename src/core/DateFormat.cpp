@@ -201,9 +201,14 @@ QDate ParseShortDate(const QString& text, const QString& writtenSeparator)
     }
     if (yearLength == 3)
         return {};
-    if (yearLength <= 2)
-        y += y < 50 ? 2000 : 1900;
-    return QDate(y, mo, d); // invalid for impossible days and months
+    return QDate(YearWritten(y, yearLength), mo, d); // invalid for impossible days and months
+}
+
+int YearWritten(int year, int digits)
+{
+    if (digits > 2)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
 }
 
 } // namespace DateFormat

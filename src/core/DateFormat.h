@@ -27,4 +27,8 @@ QString FormatDateTime(const QDateTime& dateTime); // short date, blank, long ti
 // it beside the date).
 QDate ParseShortDate(const QString& text, const QString& writtenSeparator = {});
 
+// The year a date's text means by `year` written with `digits` digits: one or two digits mean
+// 20xx below 50, else 19xx; more are the year as written.
+int YearWritten(int year, int digits);
+
 } // namespace DateFormat

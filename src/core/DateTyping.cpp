@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include "core/DateFormat.h"
+
 namespace
 {
 
@@ -10,15 +12,6 @@ int hourOf12(int hour)
 {
     const int h = hour % 12;
     return h == 0 ? 12 : h;
-}
-
-// Two typed digits of a year mean 20xx below 50, else 19xx, as dates read from text do.
-int fullYear(const QString& typed)
-{
-    const int year = typed.toInt();
-    if (typed.size() > 2)
-        return year;
-    return year < 50 ? 2000 + year : 1900 + year;
 }
 
 } // namespace
@@ -111,14 +104,6 @@ DateTyping::Limits DateTyping::limitsOf(const Part& part)
     return {0, 0, 0};
 }
 
-QList<DateTyping::Section> DateTyping::sections() const
-{
-    QList<Section> result;
-    for (const Part& part : m_parts)
-        result.append(part.section);
-    return result;
-}
-
 QString DateTyping::sectionText(int index, const QDateTime& value) const
 {
     if (!value.isValid())
@@ -180,7 +165,6 @@ void DateTyping::begin(const QDateTime& shown, int selectionStart, int selection
     m_typedInCurrent = false;
     m_movedByItself = false;
     m_fresh = true;
-    m_begun = true;
 }
 
 DateTyping::Outcome DateTyping::type(QChar typed)
@@ -335,7 +319,7 @@ std::optional<QDateTime> DateTyping::value() const
             month = n;
             break;
         case Section::Year:
-            year = part.width == 4 ? fullYear(text) : fullYear(text.right(2));
+            year = DateFormat::YearWritten(n, int(text.size()));
             break;
         case Section::Hour:
             hour = n;

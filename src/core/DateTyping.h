@@ -40,8 +40,6 @@ public:
     // where the cursor stands in the shown text or where the selection begins. A selection over
     // more than one section is typed over from its first section, as the whole text is.
     void begin(const QDateTime& shown, int selectionStart, int selectionLength);
-    bool begun() const { return m_begun; }
-    void end() { m_begun = false; }
 
     enum class Outcome {
         Taken,   // the key changed what is typed (or moved to the next section)
@@ -69,10 +67,6 @@ public:
     // field without one, the shown value's), the time part likewise.
     std::optional<QDateTime> value() const;
 
-    // The sections of the format, and the text of a value's section as the field shows it.
-    QList<Section> sections() const;
-    QString sectionText(int index, const QDateTime& value) const;
-
 private:
     struct Part {
         Section section;
@@ -88,6 +82,8 @@ private:
     static Limits limitsOf(const Part& part);
     void moveOn(bool byItself);
     QString compose(const QStringList& texts) const;
+    // The text of a value's section as the field shows it.
+    QString sectionText(int index, const QDateTime& value) const;
 
     QList<Part> m_parts;
     QString m_trailing; // literal text after the last section
@@ -100,6 +96,5 @@ private:
     bool m_typedInCurrent = false;
     bool m_fresh = false; // nothing typed since typing began
     bool m_movedByItself = false;
-    bool m_begun = false;
     QString m_refused;
 };

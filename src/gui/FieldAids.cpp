@@ -27,8 +27,12 @@ namespace
 class TypingFilter : public QObject
 {
 public:
-    TypingFilter(QLineEdit* field, std::function<bool(const QLineEdit*, const QString&)> accepts)
-        : QObject(field), m_field(field), m_accepts(std::move(accepts))
+    // With `altTypesDigitsOnly`, a key held with Alt (or Meta) goes in only as a digit and is
+    // dropped otherwise without being put to the rule: it is a mnemonic or a shortcut, not typing.
+    TypingFilter(QLineEdit* field, std::function<bool(const QLineEdit*, const QString&)> accepts,
+                 bool altTypesDigitsOnly = false)
+        : QObject(field), m_field(field), m_accepts(std::move(accepts)),
+          m_altTypesDigitsOnly(altTypesDigitsOnly)
     {
         field->installEventFilter(this);
     }
@@ -38,18 +42,25 @@ public:
         if (watched != m_field || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        // A shortcut with Ctrl (Ctrl+V) types nothing, whatever text its key event carries: a line
-        // edit never inserts the text of a key held with Ctrl or Ctrl+Shift.
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-            return false;
         const QString typed = key->text();
-        return !typed.isEmpty() && typed.at(0).isPrint() && !m_accepts(m_field, typed);
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return false; // Backspace, Tab, arrows
+        // A shortcut with Ctrl (Ctrl+V, Ctrl+Shift+Z) types nothing, whatever text its key event
+        // carries: a line edit never inserts the text of a key held with Ctrl alone.
+        const Qt::KeyboardModifiers held =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (held == Qt::ControlModifier)
+            return false;
+        if (held != Qt::NoModifier && m_altTypesDigitsOnly)
+            return !std::all_of(typed.begin(), typed.end(),
+                                [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return !m_accepts(m_field, typed);
     }
 
 private:
     QLineEdit* m_field;
     std::function<bool(const QLineEdit*, const QString&)> m_accepts;
+    bool m_altTypesDigitsOnly;
 };
 
 // Refuses the texts a number rule does not take. Qt asks it about every edit the user makes and
@@ -101,49 +112,16 @@ private:
     mutable bool m_warningDue = false;
 };
 
-// The typed keys of a number field: those people write numbers with go to the field, whose
-// validator takes the text they give or refuses it with a warning; the others are dropped here
-// without a word. Lives as the field's child.
-class NumberTyping : public QObject
-{
-public:
-    explicit NumberTyping(QLineEdit* field) : QObject(field), m_field(field)
-    {
-        field->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_field || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint())
-            return false; // Backspace, Tab, arrows
-        const Qt::KeyboardModifiers held =
-            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        // A key held with Ctrl alone (Ctrl+V, Ctrl+Shift+Z) is a shortcut a line edit never types.
-        if (held == Qt::ControlModifier)
-            return false;
-        // Nor is one held with Alt typing, though a line edit would type it: no warning for it; a
-        // digit goes in as ever.
-        if (held != Qt::NoModifier)
-            return !std::all_of(typed.begin(), typed.end(),
-                                [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-        return !IsNumberKey(typed);
-    }
-
-private:
-    QLineEdit* m_field;
-};
-
 } // namespace
 
 void HoldNumber(QLineEdit* field, const NumberRule& rule)
 {
     field->setMaxLength(32767); // Qt's own limit: no number is cut
     field->setValidator(new NumberValidator(field, rule));
-    new NumberTyping(field);
+    // The keys people write numbers with go to the field, whose validator takes the text they
+    // give or refuses it with a warning; the others are dropped here without a word.
+    new TypingFilter(
+        field, [](const QLineEdit*, const QString& typed) { return IsNumberKey(typed); }, true);
     FitFieldToDigits(field, int(LargestNumberText(rule).size()));
 }
 

@@ -50,7 +50,7 @@ TfmVyberSkupinyRO::TfmVyberSkupinyRO(QWidget* parent)
     setFixedSize(562, 268);
     // The descriptions are whole sentences: they wrap in the room the code column leaves.
     WrapLastColumn(m_ui->lvSeznam);
-    // OK takes the selected groups: a group that shows as current is one of them.
+    // OK takes the selected groups: no group shows as current that is not one of them.
     KeepCurrentRowChosen(m_ui->lvSeznam);
     connect(m_ui->btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);

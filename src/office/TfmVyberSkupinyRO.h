@@ -21,9 +21,8 @@ void FillGroupRows(QTreeWidget* list, const QList<Drivers::Group>& groups);
 QList<Drivers::Group> GroupRows(const QTreeWidget* list, bool selectedOnly);
 
 // The licence-group picker: every group in a list of which several rows can be chosen, OK
-// (Enter) or Cancel (Esc). Each showing reloads the list with nothing selected; the row that
-// shows as current (the first, once the list has the keyboard) is selected as well. After OK the
-// caller reads the selected groups.
+// (Enter) or Cancel (Esc). Each showing reloads the list with nothing selected and no row
+// showing as current, so OK at once chooses none; after OK the caller reads the selected groups.
 class TfmVyberSkupinyRO : public QDialog
 {
     Q_OBJECT
