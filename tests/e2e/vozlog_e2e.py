@@ -389,7 +389,28 @@ class World:
         if self.program_ended():
             raise Failure(f"the program ended (code {self.program.returncode}) while "
                           f"the scenario asked {question}")
-        return self.probe.ask(question)
+        try:
+            return self.probe.ask(question)
+        except Hung as e:
+            stack = self.window_thread_stack()
+            if stack:
+                e.args = (f"{e.args[0]}; where its window thread was: {stack}",)
+            raise
+
+    def window_thread_stack(self):
+        """Where the program's window thread is now, from gdb when it is installed: a hang is
+        named by the stack it was caught in, written to the output folder."""
+        gdb = shutil.which("gdb")
+        if not gdb or not self.program or self.program.poll() is not None:
+            return None
+        target = self.out / "failure-stack.txt"
+        try:
+            result = subprocess.run([gdb, "-p", str(self.program.pid), "-batch", "-nx", "-ex", "thread apply 1 bt"],
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        except (OSError, subprocess.TimeoutExpired):
+            return None
+        target.write_bytes(result.stdout + result.stderr)
+        return str(target)
 
     def windows(self):
         return self.ask({"q": "windows"})
@@ -439,6 +460,13 @@ class World:
     def shown(self):
         """The records of the showings watched so far, oldest first."""
         return self.ask({"q": "shown"})["shown"]
+
+    def wait_started(self, seconds=30):
+        """Until the main window is active. The start builds the windows and attaches the database
+        on the window thread between the splash's answers, which a busy machine (the suite's
+        other tests) may stretch past a question's usual bound: the whole start has `seconds`."""
+        with self.patience(seconds):
+            return self.wait_active("fmMain", seconds)
 
     def wait_active(self, name, seconds=10):
         """Until the window shows and has the keyboard focus (keys go to the active window)."""
@@ -751,7 +779,7 @@ def start(w, *args):
     """X server, window manager and the program, up to its main window."""
     w.start_x()
     w.start_program(*args)
-    return w.wait_active("fmMain", 30)
+    return w.wait_started()
 
 
 # How long a user reads a box before answering it: longer than the long-work runner's delay before
@@ -1524,7 +1552,7 @@ def backup_full_disk(w):
     set_ini(w.data / "vozlog.ini", "adresare", "zalohy", str(folder) + "/")
     w.start_x()
     w.start_program(tmpfs=(folder, "256k"))
-    w.wait_active("fmMain", 30)
+    w.wait_started()
     w.watch(folders=[folder])
     make_backup(w, "No room")
     read_box(w, "TfmError", 30)
