@@ -2,8 +2,8 @@
 # Checks the Debian package of a build tree as a user's machine would see it:
 #     tools/check-package.sh <build tree>
 # Its dependencies name each package once, hold every package whose files the program opens at run time
-# (tools/packages.txt) and pin the Qt release whose private API the program uses; lintian finds
-# no error in it; it unpacks (dpkg-deb -x) into a temporary root, where the launcher
+# (tools/packages.txt) and pin the Qt release whose private API the program uses; `make package`
+# builds none of the tests or benchmarks for it; lintian finds no error in it; it unpacks (dpkg-deb -x) into a temporary root, where the launcher
 # entry and the metadata pass their validators and the shipped data is in place; and the program
 # started from that root, offscreen on a fresh home, reaches the language choice offering every
 # shipped language, with its own window icon. A probe plug-in of the build tree
@@ -40,6 +40,16 @@ qt_release=$(cache_value VOZLOG_QT_PRIVATE_API_VERSION)
 [ -n "$qt_release" ] || fail "the build tree names no Qt release for the private API"
 grep -q "qt6-base-abi (= $qt_release)" <<<"$depends" ||
     fail "the package does not pin qt6-base-abi (= $qt_release), the Qt release of the private API it uses"
+
+# `make package` builds the program, its data and the desktop's files (vozlog_package_contents),
+# none of the tests or benchmarks, before CPack packs them.
+make -s -n -C "$source_dir" package RELEASE_BUILD="$tree" | grep -q -- "--target vozlog_package_contents" ||
+    fail "make package does not build the package's contents alone (vozlog_package_contents)"
+if [ -f "$tree/build.ninja" ]; then
+    built=$(ninja -C "$tree" -t commands vozlog_package_contents |
+        grep -oE -- " -o (tests|bench|test-plugins|bench-plugins|bin)/[^ ]*" | grep -vx " -o bin/vozlog" || true)
+    [ -z "$built" ] || fail "the package's build makes tests or benchmarks:$(echo $built | head -c 400)"
+fi
 
 lintian --fail-on error --suppress-tags-from-file /dev/null "$deb"
 
