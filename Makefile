@@ -35,7 +35,7 @@ define configure
 		-DCMAKE_BUILD_TYPE=$(2) $(3) $(CMAKE_ARGS) >/dev/null
 endef
 
-.PHONY: run test bench build release program release-all package check format-check deps clean
+.PHONY: run test bench build release program benchmarks package-contents package check format-check deps clean
 
 deps:
 	@tools/install-deps.sh
@@ -51,9 +51,13 @@ release: deps
 program: release
 	@cmake --build $(RELEASE_BUILD) -j$(JOBS) --target vozlog_program
 
-# The whole optimised tree, benchmarks included.
-release-all: release
-	@cmake --build $(RELEASE_BUILD) -j$(JOBS)
+# The benchmarks and what they need (the program, which some start), none of the tests.
+benchmarks: release
+	@cmake --build $(RELEASE_BUILD) -j$(JOBS) --target vozlog_benchmarks
+
+# What the package holds: the program, its data and documents, the desktop's files.
+package-contents: release
+	@cmake --build $(RELEASE_BUILD) -j$(JOBS) --target vozlog_package_contents
 
 run: program
 	$(RELEASE_BUILD)/bin/vozlog
@@ -67,7 +71,7 @@ test: build
 # when any missed. Under a virtual X server when xvfb-run is installed (as a desktop start would
 # run), else on the offscreen platform.
 BENCH_WORK = $(RELEASE_BUILD)/bench-work
-bench: release-all
+bench: benchmarks
 	@rm -rf $(BENCH_WORK) && mkdir -p $(BENCH_WORK)/fixtures
 	@failed=; for b in $(RELEASE_BUILD)/bin/bench_*; do \
 		export VOZLOG_BENCH_FIXTURES=$(abspath $(BENCH_WORK))/fixtures VOZLOG_BENCH_TABLE=$(abspath $(BENCH_WORK))/table.tsv; \
@@ -79,7 +83,7 @@ bench: release-all
 	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
 
 # vozlog_<version>_<arch>.deb in $(RELEASE_BUILD).
-package: release-all
+package: package-contents
 	cd $(RELEASE_BUILD) && cpack -G DEB
 
 format-check:

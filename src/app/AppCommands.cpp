@@ -35,13 +35,13 @@ void openFolder(const QString& folder)
     OpenFolder(folder);
 }
 
-// Opens the document with its program; a missing one, or one that does not open, is reported
+// Opens a copy of the document with its program; a missing one, or one that does not open, is reported
 // rather than left to the desktop, which would fail without a word.
 void openProgramDocument(const QString& fileName)
 {
     const QString path = programDocumentPath(fileName);
     if (QFileInfo::exists(path))
-        OpenDocumentFile(path, QDir::toNativeSeparators(path));
+        OpenDocumentCopy(path, QDir::toNativeSeparators(path));
     else
         ShowWarning(FillPlaceholders(Preloz("Dialogs", "CantFindDocument"), QStringList{path}));
 }
@@ -56,7 +56,7 @@ void openAlcoholmeter()
     const QString path =
         programDocumentPath(QStringLiteral("Alkoholmetr-") + LanguageInForce() + QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path))
-        OpenDocumentFile(path, QDir::toNativeSeparators(path));
+        OpenDocumentCopy(path, QDir::toNativeSeparators(path));
     else
         ShowWarning(Preloz("Dialogs", "CantFindAlcoholMFile"));
 }

@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "core/AppContext.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/FileTypeNames.h"
 #include "gui/MessageBoxes.h"
+#include "store/DocumentSlots.h"
 
 namespace
 {
@@ -46,6 +50,22 @@ bool openLocal(const QString& target, const char* noProgramKey, const char* notO
 bool OpenDocumentFile(const QString& path, const QString& shownName)
 {
     return openLocal(path, "DocumentNoProgram", "DocumentNotOpened", {shownName, FileTypeText(path)});
+}
+
+bool OpenDocumentCopy(const QString& path, const QString& shownName)
+{
+    QString copy;
+    // A copy that cannot be made is told by its own message (which names the file), not as a
+    // failed operation.
+    const Acting::Tried tried = Acting::Try([&] {
+        copy =
+            Documents::WriteTemporaryCopyOfFile(path, SysAid::TemporaryCopyFolder(appContext().TempFolder));
+    });
+    if (tried.failure) {
+        ShowError(tried.failure.message());
+        return false;
+    }
+    return OpenDocumentFile(copy, shownName);
 }
 
 bool OpenExportedFile(const QString& path)

@@ -16,6 +16,12 @@ class QUrl;
 // `shownName` (its file name, or its whole path where the user may look for it).
 bool OpenDocumentFile(const QString& path, const QString& shownName);
 
+// A document shipped with the program, opened from a copy of its own in the private temporary
+// folder, as stored documents are: the program that shows it then writes nothing into the
+// installed data (an office program's lock file beside the document) and changes nothing there.
+// A copy that cannot be made is told as an error; `shownName` as for OpenDocumentFile.
+bool OpenDocumentCopy(const QString& path, const QString& shownName);
+
 // A file an export has just written: the box says where it was saved.
 bool OpenExportedFile(const QString& path);
 

@@ -4,26 +4,19 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
-
-// The window system's events before Qt delivers them: the one place that sees a key meant for a
-// window that a modal window blocks, which Qt drops without a QEvent.
-#include <QtGui/private/qwindow_p.h>
-#include <qpa/qwindowsysteminterface_p.h>
+#include "gui/WindowSystemEvents.h"
+#include "gui/XKeyboard.h"
 
 namespace HeldInput
 {
@@ -31,14 +24,11 @@ namespace HeldInput
 namespace
 {
 
-using WindowSystem = QWindowSystemInterfacePrivate;
+using WindowSystemEvents::BlockedByModalWindow;
+using WindowSystemEvents::Input;
+using WindowSystemEvents::Stroke;
 
 int g_activationBound = kActivationBoundMilliseconds;
-
-bool blocked(QWindow* window)
-{
-    return QWindowPrivate::get(window)->blockedByModalWindow;
-}
 
 // A window that the window system activates when it shows, so that the keys typed meanwhile are
 // its: a top-level window or dialog that takes the focus.
@@ -53,115 +43,9 @@ bool opensForInput(QWindow* window)
            !window->property("_q_showWithoutActivating").toBool();
 }
 
-bool isKey(const WindowSystem::WindowSystemEvent& event)
-{
-    return event.type == WindowSystem::Key;
-}
-
-// The input this rule holds: key presses and releases (not the shortcut overrides Qt makes of a
-// press while it delivers it), mouse buttons, moves with a button down, and the wheel. A pointer
-// that only passes over changes nothing worth keeping.
-bool isHeldKind(const WindowSystem::WindowSystemEvent& event)
-{
-    switch (event.type) {
-    case WindowSystem::Key: {
-        const auto type = static_cast<const WindowSystem::KeyEvent&>(event).keyType;
-        return type == QEvent::KeyPress || type == QEvent::KeyRelease;
-    }
-    case WindowSystem::Mouse: {
-        const auto& mouse = static_cast<const WindowSystem::MouseEvent&>(event);
-        return mouse.buttonType != QEvent::MouseMove || mouse.buttons != Qt::NoButton;
-    }
-    case WindowSystem::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The program's window that has the X server's keyboard focus, if the program runs on X and one
-// of its shown windows has it.
-QWindow* windowWithXFocus()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return nullptr;
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (!reply)
-        return nullptr;
-    const xcb_window_t focus = reply->focus;
-    free(reply);
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    const auto found = std::find_if(windows.begin(), windows.end(), [focus](QWindow* window) {
-        return window->handle() && window->isVisible() && window->winId() == focus;
-    });
-    return found != windows.end() ? *found : nullptr;
-}
-
-std::unique_ptr<WindowSystem::InputEvent> copyOf(const WindowSystem::WindowSystemEvent& event)
-{
-    switch (event.type) {
-    case WindowSystem::Key:
-        return std::make_unique<WindowSystem::KeyEvent>(static_cast<const WindowSystem::KeyEvent&>(event));
-    case WindowSystem::Mouse:
-        return std::make_unique<WindowSystem::MouseEvent>(
-            static_cast<const WindowSystem::MouseEvent&>(event));
-    default:
-        return std::make_unique<WindowSystem::WheelEvent>(
-            static_cast<const WindowSystem::WheelEvent&>(event));
-    }
-}
-
-// The press or release of a key or mouse button, and which one.
-struct Stroke {
-    bool press;
-    bool mouse;
-    int which;
-    bool sameAs(const Stroke& other) const { return mouse == other.mouse && which == other.which; }
-};
-
-std::optional<Stroke> strokeOf(const WindowSystem::InputEvent& event)
-{
-    if (event.type == WindowSystem::Key) {
-        const auto& key = static_cast<const WindowSystem::KeyEvent&>(event);
-        return Stroke{key.keyType == QEvent::KeyPress, false, key.key};
-    }
-    if (event.type == WindowSystem::Mouse) {
-        const auto& mouse = static_cast<const WindowSystem::MouseEvent&>(event);
-        if (mouse.buttonType == QEvent::MouseButtonPress || mouse.buttonType == QEvent::MouseButtonRelease)
-            return Stroke{mouse.buttonType == QEvent::MouseButtonPress, true, int(mouse.button)};
-    }
-    return std::nullopt;
-}
-
-std::unique_ptr<WindowSystem::InputEvent> releaseOf(const WindowSystem::InputEvent& press)
-{
-    if (press.type == WindowSystem::Key) {
-        auto release =
-            std::make_unique<WindowSystem::KeyEvent>(static_cast<const WindowSystem::KeyEvent&>(press));
-        release->keyType = QEvent::KeyRelease;
-        release->repeat = false;
-        return release;
-    }
-    auto release =
-        std::make_unique<WindowSystem::MouseEvent>(static_cast<const WindowSystem::MouseEvent&>(press));
-    release->buttonType = QEvent::MouseButtonRelease;
-    release->buttons &= ~release->button;
-    return release;
-}
-
-// The window whose keyboard a pop-up borrowed (a submenu's is its menu's).
-QWindow* ownerOf(const QWindow* popup)
-{
-    QWindow* owner = popup->transientParent();
-    while (owner && owner->type() == Qt::Popup)
-        owner = owner->transientParent();
-    return owner;
-}
-
-class Rule : public QObject, public QWindowSystemEventHandler, public QAbstractNativeEventFilter
+// The rule: keys for a window that is opening, input held while work runs, and the active window
+// kept where the keyboard is.
+class Rule : public QObject, private WindowSystemEvents::Interceptor
 {
 public:
     static Rule* instance() { return s_instance; }
@@ -196,56 +80,12 @@ public:
         schedule();
     }
 
-    bool sendEvent(WindowSystem::WindowSystemEvent* event) override
-    {
-        if (event->type == WindowSystem::ActivatedWindow)
-            keepActiveWindow(static_cast<WindowSystem::ActivatedWindowEvent&>(*event));
-        // What is handed over goes to Qt directly (the base's sendEvent), never through here again.
-        if (isHeldKind(*event) && holds(static_cast<const WindowSystem::InputEvent&>(*event))) {
-            m_events.push_back(copyOf(*event));
-            return true;
-        }
-        return QWindowSystemEventHandler::sendEvent(event);
-    }
-
-    // A pop-up holds the keyboard while it shows, so the X server reports the keys typed then to
-    // the pop-up's own window, also those typed after the key that closed it until the hold has
-    // ended. Qt destroys a closed menu's window and drops every key still on its way to it (the
-    // keys typed right after a menu's command was chosen): they go to the window the pop-up
-    // belonged to, where the keyboard goes back, and on from there as every key does.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (m_closedPopups.isEmpty() || eventType != "xcb_generic_event_t")
-            return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        switch (event->response_type & ~0x80) {
-        case XCB_KEY_PRESS:
-        case XCB_KEY_RELEASE: {
-            // A release has the layout of a press.
-            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-            const QWindow* owner = m_closedPopups.value(key->event);
-            if (owner && owner->handle())
-                key->event = xcb_window_t(owner->winId());
-            break;
-        }
-        case XCB_DESTROY_NOTIFY:
-            // Nothing more comes for that window, and its number may be used again.
-            m_closedPopups.remove(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!watched->isWindowType())
             return false;
         auto* window = static_cast<QWindow*>(watched);
-        if (window->type() == Qt::Popup && window->handle())
-            notePopup(*window, event->type());
         if (event->type() == QEvent::Show && opensForInput(window))
             beginOpening(window);
         else if (event->type() == QEvent::Hide && window == m_opening)
@@ -254,11 +94,10 @@ protected:
     }
 
 private:
-    explicit Rule(QObject* parent) : QObject(parent)
+    explicit Rule(QObject* parent)
+        : QObject(parent), m_interception(std::in_place, static_cast<WindowSystemEvents::Interceptor&>(*this))
     {
-        WindowSystem::installWindowSystemEventHandler(this);
         parent->installEventFilter(this);
-        QCoreApplication::instance()->installNativeEventFilter(this);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
             if (window && window == m_opening)
                 endOpening();
@@ -269,7 +108,21 @@ private:
         connect(&m_waitForWindow, &QTimer::timeout, this, [this] { handOverNext(); });
     }
 
-    ~Rule() override { s_instance = nullptr; }
+    // The application ends: the window system's events go straight to Qt again before anything of
+    // the rule goes, and what it held goes with it.
+    ~Rule() override
+    {
+        m_interception.reset();
+        s_instance = nullptr;
+    }
+
+    bool intercepts(const Input& event) override
+    {
+        if (!holds(event))
+            return false;
+        m_events.push_back(event.copy());
+        return true;
+    }
 
     // Qt counts no window as active when the window it last saw activated went and no focus
     // event followed soon after. A window that closes right after it opened, before the window
@@ -282,34 +135,25 @@ private:
     // before that are still unread then, and the window's own focus event comes after them: made
     // active here, the opening would end ahead of them and they would reach the window below,
     // which the new window blocks.
-    void keepActiveWindow(WindowSystem::ActivatedWindowEvent& event) const
+    QWindow* activating(QWindow* activated) override
     {
-        if (event.activated)
-            return;
-        if (QWindow* focused = windowWithXFocus(); focused && focused != m_opening && !blocked(focused))
-            event.activated = focused;
-    }
-
-    void notePopup(QWindow& popup, QEvent::Type type)
-    {
-        const auto id = xcb_window_t(popup.winId());
-        if (type == QEvent::Show) {
-            m_closedPopups.remove(id);
-        } else if (type == QEvent::Hide) {
-            if (QWindow* owner = ownerOf(&popup))
-                m_closedPopups.insert(id, owner);
-        }
+        if (activated)
+            return activated;
+        if (QWindow* focused = XKeyboard::WindowWithFocus();
+            focused && focused != m_opening && !BlockedByModalWindow(focused))
+            return focused;
+        return nullptr;
     }
 
     bool workHolds() const { return !m_works.empty() && m_works.back()->holdsInput(); }
 
     // Whether the input given now waits: see the header for the rule.
-    bool holds(const WindowSystem::InputEvent& event) const
+    bool holds(const Input& event) const
     {
-        QWindow* window = event.window.data();
-        const bool key = isKey(event);
+        QWindow* window = event.window();
+        const bool key = event.isKey();
         // A click on a covered window goes nowhere, now or later.
-        if (!key && (!window || blocked(window)))
+        if (!key && (!window || BlockedByModalWindow(window)))
             return false;
         if (workHolds())
             return true;
@@ -360,8 +204,8 @@ private:
             return; // the window's activation, or the work's end, resumes
         if (m_events.empty())
             return;
-        WindowSystem::InputEvent& next = *m_events.front();
-        if (!isKey(next) && next.window && blocked(next.window)) {
+        const Input& next = *m_events.front();
+        if (!next.isKey() && next.window() && BlockedByModalWindow(next.window())) {
             // A box came over the place of the click since it was given: the click waits for its
             // answer, and the box takes its own input meanwhile.
             constexpr int kWindowPollMilliseconds = 50;
@@ -370,53 +214,51 @@ private:
             return;
         }
         m_waitingForWindow = false;
-        std::unique_ptr<WindowSystem::InputEvent> event = std::move(m_events.front());
+        std::unique_ptr<Input> event = std::move(m_events.front());
         m_events.pop_front();
         schedule();
         deliver(*event);
     }
 
-    void deliver(WindowSystem::InputEvent& event)
+    void deliver(Input& event)
     {
-        if (isKey(event)) {
-            // Keys go where the keyboard is now.
-            QWindow* target = QGuiApplication::focusWindow();
-            if (!target)
-                target = event.window.data();
-            if (target && blocked(target))
-                target = QGuiApplication::modalWindow();
-            if (!target)
-                return;
-            event.window = target;
-            event.flags &= ~WindowSystem::WindowSystemEvent::NullWindow;
-        } else if (!event.window) {
-            return; // its window has gone
+        if (!event.isKey()) {
+            if (event.window()) // else its window has gone
+                m_interception->deliver(event);
+            return;
         }
-        QWindowSystemEventHandler::sendEvent(&event);
+        // Keys go where the keyboard is now.
+        QWindow* target = QGuiApplication::focusWindow();
+        if (!target)
+            target = event.window();
+        if (target && BlockedByModalWindow(target))
+            target = QGuiApplication::modalWindow();
+        if (target)
+            m_interception->deliver(event, target);
     }
 
     // What the work shows takes the input from now on, so a release given after it would be
     // dropped: each press held without its release gets one, and the press is a whole click.
     void completePresses()
     {
-        std::vector<const WindowSystem::InputEvent*> open;
+        std::vector<const Input*> open;
         for (const auto& held : m_events) {
-            const std::optional<Stroke> stroke = strokeOf(*held);
+            const std::optional<Stroke> stroke = held->stroke();
             if (!stroke)
                 continue;
             if (stroke->press) {
                 open.push_back(held.get());
                 continue;
             }
-            const auto released = [&](const WindowSystem::InputEvent* press) {
-                return press->window == held->window && strokeOf(*press)->sameAs(*stroke);
+            const auto released = [&](const Input* press) {
+                return press->window() == held->window() && press->stroke()->sameAs(*stroke);
             };
             if (const auto it = std::find_if(open.begin(), open.end(), released); it != open.end())
                 open.erase(it);
         }
-        std::vector<std::unique_ptr<WindowSystem::InputEvent>> releases;
-        for (const WindowSystem::InputEvent* press : open)
-            releases.push_back(releaseOf(*press));
+        std::vector<std::unique_ptr<Input>> releases;
+        for (const Input* press : open)
+            releases.push_back(press->release());
         for (auto& release : releases)
             m_events.push_back(std::move(release));
     }
@@ -424,17 +266,18 @@ private:
     static inline Rule* s_instance = nullptr;
     std::vector<const Work*> m_works;
     // Held in their order: those handed over next, and those waiting for the end of the work.
-    std::deque<std::unique_ptr<WindowSystem::InputEvent>> m_events;
-    std::deque<std::unique_ptr<WindowSystem::InputEvent>> m_parked;
+    std::deque<std::unique_ptr<Input>> m_events;
+    std::deque<std::unique_ptr<Input>> m_parked;
     // The window shown and not yet active.
     QPointer<QWindow> m_opening;
     QTimer m_bound;
     QTimer m_waitForWindow;
-    // The X windows of closed pop-ups, each with the window it belonged to.
-    QHash<xcb_window_t, QPointer<QWindow>> m_closedPopups;
     // The next held event is a click whose window a box covers.
     bool m_waitingForWindow = false;
     bool m_scheduled = false;
+    // Keys reported to a closed menu go to the window it belonged to.
+    XKeyboard::ClosedPopupKeys m_closedPopupKeys;
+    std::optional<WindowSystemEvents::Interception> m_interception;
 };
 
 } // namespace

@@ -215,6 +215,11 @@ QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, c
     return path;
 }
 
+QString WriteTemporaryCopyOfFile(const QString& path, const QString& folder)
+{
+    return WriteTemporaryCopy(readDocument(path), path, folder);
+}
+
 void WriteDocumentFile(const QByteArray& bytes, const QString& path)
 {
     saveFile(bytes, path);

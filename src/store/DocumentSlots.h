@@ -82,6 +82,9 @@ QString TemporaryCopyName(const QString& storedName);
 // Writes the copy of a stored document into `folder` (created or overwritten, readable and
 // writable by the user only) and returns its path. Throws FileError with the reason.
 QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, const QString& folder);
+// The same for a file (a document shipped with the program): its copy under its own file name.
+// Throws FileError when it cannot be read or the copy cannot be written.
+QString WriteTemporaryCopyOfFile(const QString& path, const QString& folder);
 // Writes a document to a file chosen by the user (created or overwritten; a link of that name is
 // replaced by the file). Throws FileError.
 void WriteDocumentFile(const QByteArray& bytes, const QString& path);

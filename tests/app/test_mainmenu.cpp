@@ -1129,14 +1129,15 @@ void TestMainMenu::foldersAndDocuments()
     item("mmProchazetExportDir")->trigger();
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile("/srv/exp/")});
 
-    // The shipped documents open from the data folder's documents (test_shipped_documents).
+    // The shipped documents open from private copies of the data folder's documents
+    // (test_shipped_documents).
     desktop.openedUrls.clear();
     setLanguage(QStringLiteral("czech"));
     item("mmZaznamNehodyPDF")->trigger();
     item("mmVyhledaniPojistiteleWeb")->trigger();
     QCOMPARE(desktop.openedUrls.size(), 2);
     QCOMPARE(desktop.openedUrls[0].toLocalFile(),
-             appContext().ResourceFolder + "documents/zaznam-o-nehode.pdf");
+             SysAid::TemporaryCopyFolder(appContext().TempFolder) + "zaznam-o-nehode.pdf");
     QCOMPARE(desktop.openedUrls[1].scheme(), QStringLiteral("https"));
 }
 

@@ -1,6 +1,7 @@
-// The documents shipped with the program: each utility command opens its document from the built
-// tree's data folder, a missing one is reported, and every document reads back with a real reader
-// holding what a user looks for in it.
+// The documents shipped with the program: each utility command opens a private copy of its
+// document from the built tree's data folder (never the installed file, beside which the program
+// that shows it would write), a missing one or one that cannot be copied is reported, and every
+// document reads back with a real reader holding what a user looks for in it.
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "app/AppCommands.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "gui/FileTypeNames.h"
 #include "gui/Platform.h"
@@ -26,6 +28,18 @@ namespace
 QString documentPath(const QString& file)
 {
     return appContext().ResourceFolder + QStringLiteral("documents/") + file;
+}
+
+// Where the document is copied to be shown.
+QString copyPath(const QString& file)
+{
+    return SysAid::TemporaryCopyFolder(appContext().TempFolder) + file;
+}
+
+QByteArray content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -41,6 +55,7 @@ private slots:
     void commandOpensItsDocument();
     void missingDocumentIsReported_data();
     void missingDocumentIsReported();
+    void documentThatCannotBeCopiedIsReported();
     void documentThatDoesNotOpenIsExplained_data();
     void documentThatDoesNotOpenIsExplained();
     void pdfDocuments_data();
@@ -104,7 +119,11 @@ void TestShippedDocuments::commandOpensItsDocument()
     QVERIFY(Commands::run(command));
     const QString path = documentPath(file);
     QVERIFY2(QFileInfo(path).isFile() && QFileInfo(path).size() > 0, qPrintable(path + " is not built"));
-    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    const QString copy = copyPath(file);
+    QVERIFY(!QFileInfo(copy).absolutePath().startsWith(appContext().ResourceFolder));
+    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
+    QVERIFY(content(copy) == content(path));
+    QCOMPARE(QFile::permissions(copy) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(dialogs.texts(), QStringList());
 }
 
@@ -139,6 +158,28 @@ void TestShippedDocuments::missingDocumentIsReported()
     QVERIFY(!expected.contains(QStringLiteral("CantFind"))); // a text of the language file, not its key
 }
 
+// Without a private folder to copy into, the installed file is not opened instead: the user is
+// told that the copy could not be written.
+void TestShippedDocuments::documentThatCannotBeCopiedIsReported()
+{
+    m_env->setLanguage(QStringLiteral("english"));
+    const AppContext context = appContext();
+    AppContext withoutTempFolder = context;
+    withoutTempFolder.TempFolder.clear();
+    SetAppContext(withoutTempFolder);
+    DesktopRecorder desktop;
+    ScriptedDialogs dialogs;
+    QVERIFY(Commands::run(Commands::mmAlkoholmetrExcel));
+    SetAppContext(context);
+    QCOMPARE(desktop.openedUrls, QList<QUrl>());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
+    QVERIFY2(
+        dialogs.shown[0].text.startsWith(FillPlaceholders(
+            Preloz("Dialogs", "CantWriteDocument"), {QStringLiteral("Alkoholmetr-english.xlsx"), QString()})),
+        qPrintable(dialogs.shown[0].text));
+}
+
 void TestShippedDocuments::documentThatDoesNotOpenIsExplained_data()
 {
     commands_data();
@@ -162,7 +203,7 @@ void TestShippedDocuments::documentThatDoesNotOpenIsExplained()
                                                                         : QStringList());
         ScriptedDialogs dialogs;
         QVERIFY(Commands::run(command));
-        QCOMPARE(desktop.openedUrls.last(), QUrl::fromLocalFile(path));
+        QCOMPARE(desktop.openedUrls.last(), QUrl::fromLocalFile(copyPath(file)));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
         QCOMPARE(dialogs.shown[0].text, FillPlaceholders(Preloz("Dialogs", reason, language), arguments));
