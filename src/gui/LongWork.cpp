@@ -40,7 +40,6 @@ namespace
 int g_showDelay = kShowDelayMilliseconds;
 constexpr int kProgressSteps = 1000;
 constexpr int kPollMilliseconds = 100;
-int g_stopGrace = kStopGraceMilliseconds;
 // Workers the window went on without that have not ended yet.
 std::atomic<int> g_workersLeft{0};
 
@@ -232,8 +231,8 @@ public:
     // does not answer). Its work then stores nothing and runs none of its own code any more.
     bool mayGoOnWithoutWorker() const
     {
-        if (!m_stopSeen ||
-            std::chrono::steady_clock::now() - *m_stopSeen < std::chrono::milliseconds(g_stopGrace))
+        if (!m_stopSeen || std::chrono::steady_clock::now() - *m_stopSeen <
+                               std::chrono::milliseconds(kStopGraceMilliseconds))
             return false;
         if (LongOperation::committing())
             return false;
@@ -718,11 +717,6 @@ int ask(const std::function<int()>& show)
 bool workersLeft()
 {
     return g_workersLeft > 0;
-}
-
-void setStopGraceForTesting(int milliseconds)
-{
-    g_stopGrace = milliseconds;
 }
 
 void setShowDelayForTesting(int milliseconds)
