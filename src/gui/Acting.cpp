@@ -92,16 +92,22 @@ Failure::Failure(std::exception_ptr error) : m_error(std::move(error)) {}
 
 void Failure::tell(const QString& operationKey) const
 {
-    ShowStandardError(operationKey, error());
+    if (m_error)
+        ShowStandardError(operationKey, error());
 }
 
 void Failure::tell(const QString& operationKey, const QString& caption) const
 {
-    ShowErrorCaptioned(caption, StandardErrorText(operationKey, error()));
+    if (m_error)
+        ShowErrorCaptioned(caption, StandardErrorText(operationKey, error()));
 }
 
 const std::exception& Failure::error() const
 {
+    // Rethrowing an empty exception_ptr is undefined.
+    static const std::exception none;
+    if (!m_error)
+        return none;
     // The exception_ptr keeps the object that was thrown; rethrowing it is the one way to reach it.
     try {
         std::rethrow_exception(m_error);
@@ -112,6 +118,8 @@ const std::exception& Failure::error() const
 
 QString Failure::message() const
 {
+    if (!m_error)
+        return {};
     const std::exception& e = error();
     if (const auto* own = dynamic_cast<const VozlogError*>(&e))
         return own->message();

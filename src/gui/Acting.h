@@ -63,6 +63,8 @@ Outcome Attempt(const QString& operationKey, const std::function<void()>& action
 // (connecting the database again, emptying a list, telling what the work did before it failed), or
 // in words of its own (a text naming the file, another kind of box). The window tells it once,
 // through one of these or with its message.
+//
+// An empty Failure (nothing failed) tells nothing and has an empty message.
 class Failure
 {
 public:
@@ -75,7 +77,8 @@ public:
     void tell(const QString& operationKey) const;
     // Shows the standard error text of the operation in the error box under the caller's caption.
     void tell(const QString& operationKey, const QString& caption) const;
-    // The error itself, for a window that tells one kind of it apart.
+    // The error itself, for a window that tells one kind of it apart (of an empty Failure, an error
+    // that is none of the program's kinds).
     const std::exception& error() const;
     // The error's own message (the program's errors' message, another error's text).
     QString message() const;

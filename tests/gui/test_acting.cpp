@@ -273,8 +273,15 @@ void TestActing::tryHandsTheFailureBackUntold()
                                                                : Acting::Outcome::Done;
     QCOMPARE(tried.outcome, expected);
     QCOMPARE(bool(tried.failure), ending == Ending::Failure);
-    if (!tried.failure)
+    if (!tried.failure) {
+        // Nothing failed: telling it shows nothing, and asking for its error is safe.
+        tried.failure.tell(QStringLiteral("CantSaveData"));
+        tried.failure.tell(QStringLiteral("CantSaveData"), QStringLiteral("Vozlog - Warning"));
+        QVERIFY2(m_boxes->shown.isEmpty(), qPrintable(m_boxes->texts().join('|')));
+        QCOMPARE(tried.failure.message(), QString());
+        QVERIFY(!dynamic_cast<const VozlogError*>(&tried.failure.error()));
         return;
+    }
     QCOMPARE(tried.failure.message(), reason);
     QCOMPARE(dynamic_cast<const FileError*>(&tried.failure.error()) != nullptr, programError);
     if (caption.isEmpty())
