@@ -63,29 +63,22 @@ std::function<bool()> Running(const std::function<void()>& action, const std::op
 
 } // namespace
 
-bool Run(const QString& operationKey, const std::function<void()>& action,
-         const std::optional<AsLongWork>& longWork)
+Ran Run(const QString& operationKey, const std::function<void()>& action,
+        const std::optional<AsLongWork>& longWork)
 {
     return Run([&operationKey] { return operationKey; }, action, longWork);
 }
 
-bool Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
-         const std::optional<AsLongWork>& longWork)
+Ran Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
+        const std::optional<AsLongWork>& longWork)
 {
     return Run([&operationKey](const std::exception&) { return operationKey(); }, action, longWork);
 }
 
-bool Run(const std::function<QString(const std::exception&)>& operationKey,
-         const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
+Ran Run(const std::function<QString(const std::exception&)>& operationKey,
+        const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
 {
-    return Reporting(operationKey, Running(action, longWork)) == Outcome::Done;
-}
-
-Outcome Attempt(const QString& operationKey, const std::function<void()>& action, const AsLongWork& longWork)
-{
-    const std::optional<AsLongWork> asLongWork = longWork;
-    return Reporting([&operationKey](const std::exception&) { return operationKey; },
-                     Running(action, asLongWork));
+    return {Reporting(operationKey, Running(action, longWork))};
 }
 
 Failure::Failure(std::exception_ptr error) : m_error(std::move(error)) {}

@@ -52,8 +52,8 @@ private slots:
     void failureNamesTheStepReached();
     void failureNamesTheOperationByTheError_data();
     void failureNamesTheOperationByTheError();
-    void attemptTellsAStopFromAFailure_data();
-    void attemptTellsAStopFromAFailure();
+    void runTellsAStopFromAFailure_data();
+    void runTellsAStopFromAFailure();
     void tryHandsTheFailureBackUntold_data();
     void tryHandsTheFailureBackUntold();
     void quietFailureIsLoggedNotShown_data();
@@ -189,7 +189,7 @@ void TestActing::failureNamesTheOperationByTheError()
              qPrintable(m_boxes->texts().join('|')));
 }
 
-void TestActing::attemptTellsAStopFromAFailure_data()
+void TestActing::runTellsAStopFromAFailure_data()
 {
     QTest::addColumn<Ending>("ending");
     QTest::addColumn<Acting::Outcome>("outcome");
@@ -198,7 +198,7 @@ void TestActing::attemptTellsAStopFromAFailure_data()
     QTest::newRow("Cancel") << Ending::Stop << Acting::Outcome::Stopped;
 }
 
-void TestActing::attemptTellsAStopFromAFailure()
+void TestActing::runTellsAStopFromAFailure()
 {
     QFETCH(Ending, ending);
     QFETCH(Acting::Outcome, outcome);
@@ -208,7 +208,7 @@ void TestActing::attemptTellsAStopFromAFailure()
             progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
     });
     cancel.start(5);
-    const Acting::Outcome got = Acting::Attempt(
+    const Acting::Ran got = Acting::Run(
         QStringLiteral("CantObtainData"),
         [&] {
             if (ending == Ending::Failure)
@@ -219,7 +219,8 @@ void TestActing::attemptTellsAStopFromAFailure()
             }
         },
         Acting::AsLongWork{m_owner.get(), QStringLiteral("Working")});
-    QCOMPARE(got, outcome);
+    QCOMPARE(got.outcome, outcome);
+    QCOMPARE(bool(got), outcome == Acting::Outcome::Done);
     QCOMPARE(m_boxes->shown.size(), outcome == Acting::Outcome::Failed ? 1 : 0);
 }
 
