@@ -194,29 +194,65 @@ void TfmMain::endProgram(int code)
 
 bool TfmMain::FormCreate(const QStringList& arguments)
 {
-    const AppContext& ctx = appContext();
     // A connection that must end the program reports it by its result here: there is no event
     // loop to end yet.
     const auto restoreEndHandler =
         qScopeGuard([ends = SetEndAfterFailure([] {})]() mutable { SetEndAfterFailure(std::move(ends)); });
 
-    // Switches.
+    applySwitches(arguments);
+    if (!openSettings())
+        return false;
+    Ini& ini = *m_settings;
+    chooseLanguageAtStart(ini);
+    SysAid::RemoveLeftoverTemporaryCopies(appContext().TempFolder);
+    removeLeftovers();
+    SetDatabaseCharsetInForce(Settings::Kodovani.read(ini, LanguageCharset()));
+    if (!chooseDatabaseLocation(ini) || !connectAtStart())
+        return false;
+
+    // Vehicles and the list.
+    if (QAction* extra = m_menu->action(QStringLiteral("mmExtra")))
+        extra->setVisible(true);
+    NactiVozidlaExecute();
+    VytvorSloupceVST();
+    VSTS->columnLayout().restore(ini);
+
+    // Pictures, the control bar and the window's placement (the first window's size follows the
+    // bars).
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    m_menu->ResizeImageListImagesforHighDPI(dpi, screen ? screen->devicePixelRatio() : 1.0);
+    m_menu->PriradIkonyToolbaruExecute();
+    m_menu->PriradIkonyMenuExecute();
+    SetScreenDpiAddedPercent(DpiAddedPercent(dpi));
+    applyControlBar(true);
+    applyPlacement();
+    return true;
+}
+
+void TfmMain::applySwitches(const QStringList& arguments)
+{
     const StartupSwitches switches = StartupSwitches::parse(arguments);
     SetRemoteDatabaseChosen(switches.net);
     SetPortableMode(switches.flash);
     m_menu->setDiagVisible(switches.diag);
     SetVersionCheckEnabled(!HasNoDbCheckSwitch(arguments));
+}
 
-    // Folders and the settings file.
+bool TfmMain::openSettings()
+{
     if (!setUpFolders())
         return false;
-    m_settings = std::make_unique<Ini>(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::Private);
+    m_settings =
+        std::make_unique<Ini>(appContext().DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::Private);
     AppContext withSettings = appContext();
     withSettings.SettingsIni = m_settings.get();
     SetAppContext(withSettings);
-    Ini& ini = *m_settings;
+    return true;
+}
 
-    // Language: asked for when none is set yet.
+void TfmMain::chooseLanguageAtStart(const Ini& ini)
+{
     SetLanguageInForce(Settings::Jazyk.read(ini, kNoLanguage));
     if (LanguageInForce() == kNoLanguage) {
         SetLanguageInForce(QStringLiteral("english"));
@@ -225,12 +261,10 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     } else {
         readLanguage();
     }
+}
 
-    SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
-    removeLeftovers();
-    SetDatabaseCharsetInForce(Settings::Kodovani.read(ini, LanguageCharset()));
-
-    // Database location.
+bool TfmMain::chooseDatabaseLocation(const Ini& ini)
+{
     if (RemoteDatabaseChosen() && Settings::RemDBLocation.read(ini).isEmpty()) {
         SetRemoteDatabaseChosen(false);
         ShowWarning(Preloz("Dialogs", "NoRemoteDBUseLocal"));
@@ -238,26 +272,28 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
     m_noDatabaseChoice.clear();
-
-    if (!RemoteDatabaseChosen() && !QFileInfo::exists(LocalDatabasePath())) {
-        NoDatabaseStartup noDatabase(this, *this);
-        const NoDatabaseStartup::Outcome outcome = noDatabase.run();
-        m_noDatabaseChoice = noDatabase.choice();
-        switch (outcome) {
-        case NoDatabaseStartup::Outcome::EndProgram:
-            endProgram(noDatabase.exitCode());
-            return false;
-        case NoDatabaseStartup::Outcome::Connect:
-            break;
-        }
+    if (RemoteDatabaseChosen() || QFileInfo::exists(LocalDatabasePath()))
+        return true;
+    NoDatabaseStartup noDatabase(this, *this);
+    const NoDatabaseStartup::Outcome outcome = noDatabase.run();
+    m_noDatabaseChoice = noDatabase.choice();
+    switch (outcome) {
+    case NoDatabaseStartup::Outcome::EndProgram:
+        endProgram(noDatabase.exitCode());
+        return false;
+    case NoDatabaseStartup::Outcome::Connect:
+        break;
     }
+    return true;
+}
 
-    // Connection, vehicles and the list.
+bool TfmMain::connectAtStart()
+{
     ProgramPhase::setStarting(true);
     for (;;) {
         const ConnectOutcome connection = ConnectDatabase();
         if (connection == ConnectOutcome::Connected || connection == ConnectOutcome::TooOld)
-            break;
+            return true;
         if (connection != ConnectOutcome::Unreadable) {
             endProgram(1);
             return false;
@@ -281,23 +317,6 @@ bool TfmMain::FormCreate(const QStringList& arguments)
             return false;
         }
     }
-    if (QAction* extra = m_menu->action(QStringLiteral("mmExtra")))
-        extra->setVisible(true);
-    NactiVozidlaExecute();
-    VytvorSloupceVST();
-    VSTS->columnLayout().restore(ini);
-
-    // Pictures, the control bar and the window's placement (the first window's size follows the
-    // bars).
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
-    m_menu->ResizeImageListImagesforHighDPI(dpi, screen ? screen->devicePixelRatio() : 1.0);
-    m_menu->PriradIkonyToolbaruExecute();
-    m_menu->PriradIkonyMenuExecute();
-    SetScreenDpiAddedPercent(DpiAddedPercent(dpi));
-    applyControlBar(true);
-    applyPlacement();
-    return true;
 }
 
 bool TfmMain::setUpFolders()

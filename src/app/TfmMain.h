@@ -107,7 +107,16 @@ protected:
 private:
     void createFrame();
     void endProgram(int code);
+    // The steps of FormCreate; those that answer false end the start (the program is to end).
+    void applySwitches(const QStringList& arguments);
+    bool openSettings();
     bool setUpFolders();
+    void chooseLanguageAtStart(const Ini& ini);
+    // The database's location: local when a server is chosen without an address; without a local
+    // database file, the start without one.
+    bool chooseDatabaseLocation(const Ini& ini);
+    // Connects, and while the database cannot be read, lets the user choose another way.
+    bool connectAtStart();
     void readLanguage();
     void removeLeftovers();
     void applyPlacement();

@@ -100,16 +100,6 @@ QString TfmNastaveni::chosenCharset() const
     return m_localization->chosenCharset();
 }
 
-void TfmNastaveni::NastavitBarvu(QFrame* swatch)
-{
-    ResetSwatch(swatch);
-}
-
-void TfmNastaveni::cboJednotkaSpotrebyChange()
-{
-    m_localization->consumptionUnitChosen();
-}
-
 // --- showing ------------------------------------------------------------------------------------
 
 void TfmNastaveni::showEvent(QShowEvent* event)

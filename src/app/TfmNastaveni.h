@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-class QFrame;
 class SettingsPage;
 class SettingsGeneralPage;
 class SettingsVehiclesPage;
@@ -49,14 +48,11 @@ public:
     QString chosenCharset() const;
 
     void PrelozNastaveni();
-    // Gives a colour swatch its default colour.
-    void NastavitBarvu(QFrame* swatch);
 
 public slots:
     void btPouzitClick(); // Apply: checks, saves and refreshes the main window
     void btOkClick();     // Apply, then closes when it succeeded
     void btNapovedaClick();
-    void cboJednotkaSpotrebyChange();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -189,18 +189,16 @@ void TfmVydaje::setUpMenus()
         this, m_kind, LedgerRecordButtons{btPridat, btUpravit, btSmazat}, lvVydaje,
         [this] { return selectedIds().value(0); }, [this] { return focusedTreeEntryId(); });
     PopupMenu3 = menus.list;
-    m_listDocument = menus.listDocument;
-    pmAttDocs = m_listDocument ? m_listDocument->submenu() : nullptr;
-    pmAttDoc1 = m_listDocument ? m_listDocument->item() : nullptr;
+    pmAttDocs = menus.listDocument ? menus.listDocument->submenu() : nullptr;
+    pmAttDoc1 = menus.listDocument ? menus.listDocument->item() : nullptr;
     pmSloupce = menus.columns;
     pmKategorie = menus.categoryColumn;
     PopupMenu2 = menus.tree;
     pmNovyZaznam2 = menus.treeRecordItems.at(0);
     pmUpravitZaznam2 = menus.treeRecordItems.at(1);
     pmSmazatZaznam2 = menus.treeRecordItems.at(2);
-    m_treeDocument = menus.treeDocument;
-    pmAttDocsTree = m_treeDocument ? m_treeDocument->submenu() : nullptr;
-    pmAttDoc1Tree = m_treeDocument ? m_treeDocument->item() : nullptr;
+    pmAttDocsTree = menus.treeDocument ? menus.treeDocument->submenu() : nullptr;
+    pmAttDoc1Tree = menus.treeDocument ? menus.treeDocument->item() : nullptr;
     pmRozbalitVse = menus.expandAll;
     pmSbalitVse = menus.collapseAll;
     connect(pmKategorie, &QAction::triggered, this, &TfmVydaje::pmKategorieClick);
@@ -361,18 +359,6 @@ void TfmVydaje::updateNewSource()
 int TfmVydaje::targetId() const
 {
     return treePageActive() ? focusedTreeEntryId() : selectedIds().value(0);
-}
-
-void TfmVydaje::pmAttDoc1Click()
-{
-    if (m_listDocument)
-        m_listDocument->open();
-}
-
-void TfmVydaje::pmAttDoc1TreeClick()
-{
-    if (m_treeDocument)
-        m_treeDocument->open();
 }
 
 void TfmVydaje::btImportClick()

@@ -30,7 +30,6 @@ class TfmFiltrVydaje;
 
 namespace Finance
 {
-class LedgerDocumentMenuItem;
 class LedgerListModel;
 class LedgerTreeModel;
 } // namespace Finance
@@ -72,7 +71,6 @@ public:
 
     // The period and category of the list page's selectors, and of the tree page's.
     Finance::ListSelection selection() const { return m_listPage->selectors().selection(); }
-    Finance::ListSelection treeSelection() const { return m_treePage->selectors().selection(); }
     // The selected rows' ids in list order.
     QList<int> selectedIds() const { return m_listPage->selectedIds(); }
     bool treePageActive() const;
@@ -119,8 +117,6 @@ public:
     void CSV1Click() { m_exports->csv(); }
     void HTML1Click() { m_exports->html(); }
     void PDF1Click() { m_exports->pdf(); }
-    void pmAttDoc1Click();
-    void pmAttDoc1TreeClick();
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -207,8 +203,6 @@ private:
     Finance::LedgerTreePage* m_treePage = nullptr;
     std::unique_ptr<Finance::LedgerWindowChooseMode> m_choose;
     std::unique_ptr<Finance::LedgerPageExports> m_exports;
-    Finance::LedgerDocumentMenuItem* m_listDocument = nullptr; // none without documents
-    Finance::LedgerDocumentMenuItem* m_treeDocument = nullptr;
 };
 
 // The expenditures, or the incomes, of the current vehicle in browse mode (LedgerWindows.cpp).

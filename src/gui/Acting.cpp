@@ -63,45 +63,44 @@ std::function<bool()> Running(const std::function<void()>& action, const std::op
 
 } // namespace
 
-bool Run(const QString& operationKey, const std::function<void()>& action,
-         const std::optional<AsLongWork>& longWork)
+Ran Run(const QString& operationKey, const std::function<void()>& action,
+        const std::optional<AsLongWork>& longWork)
 {
     return Run([&operationKey] { return operationKey; }, action, longWork);
 }
 
-bool Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
-         const std::optional<AsLongWork>& longWork)
+Ran Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
+        const std::optional<AsLongWork>& longWork)
 {
     return Run([&operationKey](const std::exception&) { return operationKey(); }, action, longWork);
 }
 
-bool Run(const std::function<QString(const std::exception&)>& operationKey,
-         const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
+Ran Run(const std::function<QString(const std::exception&)>& operationKey,
+        const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
 {
-    return Reporting(operationKey, Running(action, longWork)) == Outcome::Done;
-}
-
-Outcome Attempt(const QString& operationKey, const std::function<void()>& action, const AsLongWork& longWork)
-{
-    const std::optional<AsLongWork> asLongWork = longWork;
-    return Reporting([&operationKey](const std::exception&) { return operationKey; },
-                     Running(action, asLongWork));
+    return {Reporting(operationKey, Running(action, longWork))};
 }
 
 Failure::Failure(std::exception_ptr error) : m_error(std::move(error)) {}
 
 void Failure::tell(const QString& operationKey) const
 {
-    ShowStandardError(operationKey, error());
+    if (m_error)
+        ShowStandardError(operationKey, error());
 }
 
 void Failure::tell(const QString& operationKey, const QString& caption) const
 {
-    ShowErrorCaptioned(caption, StandardErrorText(operationKey, error()));
+    if (m_error)
+        ShowErrorCaptioned(caption, StandardErrorText(operationKey, error()));
 }
 
 const std::exception& Failure::error() const
 {
+    // Rethrowing an empty exception_ptr is undefined.
+    static const std::exception none;
+    if (!m_error)
+        return none;
     // The exception_ptr keeps the object that was thrown; rethrowing it is the one way to reach it.
     try {
         std::rethrow_exception(m_error);
@@ -112,6 +111,8 @@ const std::exception& Failure::error() const
 
 QString Failure::message() const
 {
+    if (!m_error)
+        return {};
     const std::exception& e = error();
     if (const auto* own = dynamic_cast<const VozlogError*>(&e))
         return own->message();

@@ -44,25 +44,33 @@ enum class Outcome {
     Stopped // its long work was stopped; nothing was shown
 };
 
+// What Run gives: true when the action ran to its end, for the caller that goes on only then; its
+// outcome for one that does more after a stop than after a failure.
+struct Ran {
+    Outcome outcome = Outcome::Done;
+    // Implicit, so that a caller keeps it as the plain answer it mostly is (`bool saved = Run(...)`).
+    operator bool() const { return outcome == Outcome::Done; }
+};
+
 // Runs `action`. True when it ran to its end; false after a failure (shown) or a stop (nothing to
 // tell then).
-bool Run(const QString& operationKey, const std::function<void()>& action,
-         const std::optional<AsLongWork>& longWork = std::nullopt);
+Ran Run(const QString& operationKey, const std::function<void()>& action,
+        const std::optional<AsLongWork>& longWork = std::nullopt);
 // Run for an action whose failure names the operation by the step it had reached: asked for the
 // operation after the failure.
-bool Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
-         const std::optional<AsLongWork>& longWork = std::nullopt);
+Ran Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
+        const std::optional<AsLongWork>& longWork = std::nullopt);
 // Run for an action whose failure names the operation by the error itself (reading the database
 // against writing a file): asked with the error.
-bool Run(const std::function<QString(const std::exception&)>& operationKey,
-         const std::function<void()>& action, const std::optional<AsLongWork>& longWork = std::nullopt);
-// Run as long work, telling a stop apart from a failure.
-Outcome Attempt(const QString& operationKey, const std::function<void()>& action, const AsLongWork& longWork);
+Ran Run(const std::function<QString(const std::exception&)>& operationKey,
+        const std::function<void()>& action, const std::optional<AsLongWork>& longWork = std::nullopt);
 
 // A failure that the window tells itself: after what must come first whatever became of the action
 // (connecting the database again, emptying a list, telling what the work did before it failed), or
 // in words of its own (a text naming the file, another kind of box). The window tells it once,
 // through one of these or with its message.
+//
+// An empty Failure (nothing failed) tells nothing and has an empty message.
 class Failure
 {
 public:
@@ -75,7 +83,8 @@ public:
     void tell(const QString& operationKey) const;
     // Shows the standard error text of the operation in the error box under the caller's caption.
     void tell(const QString& operationKey, const QString& caption) const;
-    // The error itself, for a window that tells one kind of it apart.
+    // The error itself, for a window that tells one kind of it apart (of an empty Failure, an error
+    // that is none of the program's kinds).
     const std::exception& error() const;
     // The error's own message (the program's errors' message, another error's text).
     QString message() const;

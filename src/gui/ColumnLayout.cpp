@@ -111,17 +111,6 @@ QList<int> ColumnLayout::widths() const
     return result;
 }
 
-void ColumnLayout::setWidths(const QList<int>& widths)
-{
-    for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
-        const int width = usableWidth(i, widths.at(i));
-        if (m_header->isSectionHidden(i))
-            m_hiddenWidths.insert(i, width);
-        else
-            m_header->resizeSection(i, width);
-    }
-}
-
 ColumnLayout::Sort ColumnLayout::storedSort(const Ini& ini) const
 {
     Sort sort;

@@ -56,10 +56,8 @@ public:
     // lists' layouts or other keys saved together go into one settings batch.
     void save(Ini& ini) const;
 
-    // The widths of all columns by their number (a hidden column by the width it had when shown),
-    // and putting such widths back; for a reload that keeps the user's widths without storing them.
+    // The widths of all columns by their number (a hidden column by the width it had when shown).
     QList<int> widths() const;
-    void setWidths(const QList<int>& widths);
 
     struct Sort {
         bool sorted = false;

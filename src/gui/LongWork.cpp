@@ -40,7 +40,6 @@ namespace
 int g_showDelay = kShowDelayMilliseconds;
 constexpr int kProgressSteps = 1000;
 constexpr int kPollMilliseconds = 100;
-int g_stopGrace = kStopGraceMilliseconds;
 // Workers the window went on without that have not ended yet.
 std::atomic<int> g_workersLeft{0};
 
@@ -232,8 +231,8 @@ public:
     // does not answer). Its work then stores nothing and runs none of its own code any more.
     bool mayGoOnWithoutWorker() const
     {
-        if (!m_stopSeen ||
-            std::chrono::steady_clock::now() - *m_stopSeen < std::chrono::milliseconds(g_stopGrace))
+        if (!m_stopSeen || std::chrono::steady_clock::now() - *m_stopSeen <
+                               std::chrono::milliseconds(kStopGraceMilliseconds))
             return false;
         if (LongOperation::committing())
             return false;
@@ -542,102 +541,92 @@ void keepClosing(QThread* worker)
 // A brief line in the main window after a stop: nothing of the work was kept.
 constexpr int kStoppedNoticeMilliseconds = 4000;
 
-} // namespace
-
-bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach,
-         LockWaits lockWaits)
+// run() called from inside running work: the work runs there at once.
+bool runOnThisWorker(const std::function<void()>& work)
 {
-    if (!OnWindowThread()) {
-        try {
-            work();
-        } catch (const LongOperation::Cancelled&) {
-            return false;
-        }
-        return true;
+    try {
+        work();
+    } catch (const LongOperation::Cancelled&) {
+        return false;
     }
+    return true;
+}
 
-    Run state(owner);
-    HeldInput::beginWork(&state);
-    auto holding = qScopeGuard([&] { HeldInput::endWork(&state); });
-    const std::shared_ptr<WorkerSide> side = state.side();
-    bool goneOn = false;
-    {
-        const LongOperation::Scope operation;
-        LongOperation::progress(-1, text);
-        side->work = work;
-        side->operation = LongOperation::current();
-        side->boundedLockWaits = lockWaits == LockWaits::Bounded;
-        if (attach == Attach::Database && Database::main().isOpen())
-            side->params = Database::main().params();
-
-        QEventLoop loop;
-        side->loop = &loop;
-        ResidentWorker* resident = ResidentWorker::instance();
-        QThread* ownWorker = nullptr;
-        if (resident && !resident->busy()) {
-            resident->start([side](Database& db) { doWork(side, db, true); });
-        } else {
-            waitForClosingWorker();
-            ownWorker = QThread::create([side] {
-                static std::atomic<int> counter{0};
-                Database db(QStringLiteral("LongWork%1").arg(++counter));
-                doWork(side, db, false);
-            });
-            ownWorker->setObjectName(QStringLiteral("LongWork"));
-            ownWorker->start();
-        }
-
-        QTimer showTimer;
-        showTimer.setSingleShot(true);
-        QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(); });
-        QTimer pollTimer;
-        QObject::connect(&pollTimer, &QTimer::timeout, [&] {
-            state.poll();
-            if (state.mayGoOnWithoutWorker())
-                loop.quit();
-        });
-        showTimer.start(g_showDelay);
-        pollTimer.start(kPollMilliseconds);
-        for (;;) {
-            {
-                const std::lock_guard lock(side->mutex);
-                if (side->finished)
-                    break;
-            }
-            if (state.mayGoOnWithoutWorker()) {
-                // The worker finishes the engine's undo on its own attachment; the window goes on.
-                const std::lock_guard lock(side->mutex);
-                if (!side->finished) {
-                    goneOn = true;
-                    ++g_workersLeft;
-                    side->abandoned = true;
-                    side->closing.emplace();
-                    if (ownWorker) {
-                        QObject::connect(ownWorker, &QThread::finished, ownWorker, &QObject::deleteLater);
-                    } else {
-                        side->afterAbandonedEnd = [] {
-                            if (ResidentWorker* kept = ResidentWorker::instance())
-                                kept->done();
-                        };
-                    }
-                }
-                break;
-            }
-            loop.exec();
-        }
-        side->loop = nullptr;
-        if (!goneOn) {
-            if (ownWorker)
-                keepClosing(ownWorker);
-            else
-                resident->done();
-        }
-        state.endProgress();
+// Starts the run's worker: the resident one when it is free, else one of the run's own, which is
+// returned.
+QThread* startWorker(const std::shared_ptr<WorkerSide>& side, ResidentWorker* resident)
+{
+    if (resident && !resident->busy()) {
+        resident->start([side](Database& db) { doWork(side, db, true); });
+        return nullptr;
     }
-    // The input held meanwhile goes on from here, before the boxes of the work's end show, so
-    // that what the user typed ahead reaches them.
-    holding.dismiss();
-    HeldInput::endWork(&state);
+    waitForClosingWorker();
+    QThread* ownWorker = QThread::create([side] {
+        static std::atomic<int> counter{0};
+        Database db(QStringLiteral("LongWork%1").arg(++counter));
+        doWork(side, db, false);
+    });
+    ownWorker->setObjectName(QStringLiteral("LongWork"));
+    ownWorker->start();
+    return ownWorker;
+}
+
+// The window goes on without a worker that has not finished: it finishes the engine's undo on its
+// own attachment and then ends, or frees the resident worker, by itself. False when it finished
+// meanwhile after all.
+bool leaveWorker(WorkerSide& side, QThread* ownWorker)
+{
+    const std::lock_guard lock(side.mutex);
+    if (side.finished)
+        return false;
+    ++g_workersLeft;
+    side.abandoned = true;
+    side.closing.emplace();
+    if (ownWorker) {
+        QObject::connect(ownWorker, &QThread::finished, ownWorker, &QObject::deleteLater);
+    } else {
+        side.afterAbandonedEnd = [] {
+            if (ResidentWorker* kept = ResidentWorker::instance())
+                kept->done();
+        };
+    }
+    return true;
+}
+
+// Runs the window thread's loop (the progress after its delay, the polls) until the worker has
+// finished, or the window may go on without it; true then.
+bool waitForWorker(Run& state, QEventLoop& loop, QThread* ownWorker)
+{
+    WorkerSide& side = *state.side();
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(); });
+    QTimer pollTimer;
+    QObject::connect(&pollTimer, &QTimer::timeout, [&] {
+        state.poll();
+        if (state.mayGoOnWithoutWorker())
+            loop.quit();
+    });
+    showTimer.start(g_showDelay);
+    pollTimer.start(kPollMilliseconds);
+    for (;;) {
+        {
+            const std::lock_guard lock(side.mutex);
+            if (side.finished)
+                return false;
+        }
+        if (state.mayGoOnWithoutWorker())
+            return leaveWorker(side, ownWorker);
+        loop.exec();
+    }
+}
+
+// What the work came to, told on the window thread once it has returned: its notices, then true
+// when it ran to its end; false after a stop (with the line that nothing was kept); what it threw,
+// thrown again.
+bool endOfWork(Run& state, bool goneOn)
+{
+    const std::shared_ptr<WorkerSide>& side = state.side();
     bool stopped = goneOn;
     std::exception_ptr error;
     bool attachFailed = false;
@@ -661,6 +650,49 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     if (error)
         std::rethrow_exception(error);
     return true;
+}
+
+} // namespace
+
+bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach,
+         LockWaits lockWaits)
+{
+    if (!OnWindowThread())
+        return runOnThisWorker(work);
+
+    Run state(owner);
+    HeldInput::beginWork(&state);
+    auto holding = qScopeGuard([&] { HeldInput::endWork(&state); });
+    const std::shared_ptr<WorkerSide> side = state.side();
+    bool goneOn = false;
+    {
+        const LongOperation::Scope operation;
+        LongOperation::progress(-1, text);
+        side->work = work;
+        side->operation = LongOperation::current();
+        side->boundedLockWaits = lockWaits == LockWaits::Bounded;
+        if (attach == Attach::Database && Database::main().isOpen())
+            side->params = Database::main().params();
+
+        QEventLoop loop;
+        side->loop = &loop;
+        ResidentWorker* resident = ResidentWorker::instance();
+        QThread* ownWorker = startWorker(side, resident);
+        goneOn = waitForWorker(state, loop, ownWorker);
+        side->loop = nullptr;
+        if (!goneOn) {
+            if (ownWorker)
+                keepClosing(ownWorker);
+            else
+                resident->done();
+        }
+        state.endProgress();
+    }
+    // The input held meanwhile goes on from here, before the boxes of the work's end show, so
+    // that what the user typed ahead reaches them.
+    holding.dismiss();
+    HeldInput::endWork(&state);
+    return endOfWork(state, goneOn);
 }
 
 bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store,
@@ -718,11 +750,6 @@ int ask(const std::function<int()>& show)
 bool workersLeft()
 {
     return g_workersLeft > 0;
-}
-
-void setStopGraceForTesting(int milliseconds)
-{
-    g_stopGrace = milliseconds;
 }
 
 void setShowDelayForTesting(int milliseconds)

@@ -101,8 +101,7 @@ void setShowDelayForTesting(int milliseconds);
 // The delay work gets in the program.
 constexpr int kShowDelayMilliseconds = 400;
 // How long the window waits after a stop for the worker to end before it goes on without it (see
-// above), and its setter for tests.
+// above).
 constexpr int kStopGraceMilliseconds = 500;
-void setStopGraceForTesting(int milliseconds);
 
 } // namespace LongWork

@@ -47,11 +47,6 @@ QTreeWidget* RecordPicker::list() const
     return m_ui->lvRecords;
 }
 
-void RecordPicker::clickColumn(int column)
-{
-    m_sorting->clickHeader(column);
-}
-
 void RecordPicker::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

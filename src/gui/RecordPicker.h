@@ -55,8 +55,6 @@ public:
 
     QTreeWidget* list() const;
     SortableList& sorting() const { return *m_sorting; }
-    // What a click on the column's header does.
-    void clickColumn(int column);
 
     // The row chosen: the picker shown modally, OK pressed and a row selected; nullptr otherwise.
     const QTreeWidgetItem* choose();

@@ -133,7 +133,7 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
     // The backup and the insert are the long work, on the work's own attachment. The backup reports
     // its own failure. A stop after the backup keeps it: a copy of the database as it still is.
     bool backedUp = false;
-    const Acting::Outcome outcome = Acting::Attempt(
+    const Acting::Ran ran = Acting::Run(
         failure,
         [&] {
             backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
@@ -141,7 +141,7 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
                 InsertTemplateItems(Database::main(), vehicleId, items);
         },
         Acting::AsLongWork{parent, Preloz("Dialogs", "SavingData")});
-    if (outcome == Acting::Outcome::Stopped)
+    if (ran.outcome == Acting::Outcome::Stopped)
         return ImportOutcome::Nothing;
     return backedUp ? ImportOutcome::Reload : ImportOutcome::Nothing;
 }

@@ -15,8 +15,6 @@ public:
     enum Column { ColumnFirstName = 0, ColumnSurname = 1, ColumnGroups = 2, ColumnBorn = 3, ColumnId = 4 };
 
     explicit TfmVyberRidice(QWidget* parent = nullptr);
-
-    void lvRidiciColumnClick(int column) { clickColumn(column); }
 };
 
 // The program's one driver picker, made at its first use.

@@ -1,6 +1,7 @@
 #include "statistics/StatChart.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QBuffer>
 #include <QClipboard>
@@ -161,6 +162,151 @@ BarMarksLayout LayOutBarMarks(const std::vector<QStringList>& parts, const QFont
             return layout;
     level(count);
     return layout;
+}
+
+// What the category labels of an axis have to fit in: the points, the labels' font, the plot, the
+// width of one point and the most lines a label may take.
+struct CategoryRoom {
+    const std::vector<ChartPoint>& points;
+    QFontMetricsF metrics;
+    QRectF plot;
+    qreal pointWidth;
+    int mostLines;
+
+    int count() const { return int(points.size()); }
+    const QString& labelOf(int i) const { return points[size_t(i)].label; }
+};
+
+// The labels an axis shows: the points they stand at, their texts and their angle.
+struct CategoryLabels {
+    QList<int> shown;
+    QStringList texts;
+    int angle = 0;
+};
+
+// The labels of the points i = 0, k, 2k, ... level, each in the width Qt gives it (the axis' width
+// shared among the labels and one more) and within the plot's sides; none when one of them does
+// not fit. Labels that reach beyond the plot's sides are left out.
+std::optional<CategoryLabels> LevelLabels(const CategoryRoom& room, int k)
+{
+    const int count = room.count();
+    const QRectF& plot = room.plot;
+    CategoryLabels labels;
+    const int wanted = (count + k - 1) / k;
+    const qreal width = std::min(plot.width() / (wanted + 1), k * room.pointWidth) - kLabelRoom;
+    // From the first label that stays within the plot's left side.
+    bool started = false;
+    for (int i = 0; i < count;) {
+        const QStringList lines = WrapLabel(room.labelOf(i), room.metrics, width);
+        if (lines.isEmpty() || lines.size() > room.mostLines)
+            return std::nullopt;
+        qreal widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, room.metrics.horizontalAdvance(line));
+        const qreal middle = plot.left() + (i + 0.5) * room.pointWidth;
+        if (middle - widest / 2 - 4 < plot.left()) {
+            // Not yet clear of the plot's left side: on to the first point where a label as wide
+            // would be (a long chart's points are far narrower than a label).
+            i = std::max(i + 1, int(std::ceil((widest / 2 + 4) / room.pointWidth - 0.5)));
+            continue;
+        }
+        if (middle + widest / 2 > plot.right() + kLabelRoom) {
+            i += started ? k : 1;
+            continue;
+        }
+        started = true;
+        QStringList escaped;
+        for (const QString& line : lines)
+            escaped << line.toHtmlEscaped();
+        labels.shown << i;
+        labels.texts << escaped.join(QStringLiteral("<br>"));
+        i += k;
+    }
+    if (labels.shown.isEmpty())
+        return std::nullopt;
+    return labels;
+}
+
+// Every bar keeps its name when the names fit upright in a third of the chart's height. (A line's
+// points are dates, often thousands of them: they are never measured all.)
+bool UprightBarNamesFit(const CategoryRoom& room, qreal chartHeight)
+{
+    qreal widest = 0;
+    for (const ChartPoint& point : room.points)
+        widest = std::max(widest, room.metrics.horizontalAdvance(point.label));
+    return room.plot.width() / (room.count() + 1) - kLabelRoom >= room.metrics.height() &&
+           widest + kLabelRoom <= chartHeight / 3;
+}
+
+CategoryLabels UprightLabels(const std::vector<ChartPoint>& points)
+{
+    CategoryLabels labels;
+    labels.angle = -90;
+    for (int i = 0; i < int(points.size()); ++i) {
+        labels.shown << i;
+        labels.texts << points[size_t(i)].label.toHtmlEscaped();
+    }
+    return labels;
+}
+
+// Every k-th label, as many as fit: the smallest k whose labels fit. A label's room grows with k,
+// so that k is searched by halving (a long chart has thousands of points), from the first k that
+// leaves one label the room it needs (a date on one line; under bars, the widest word of a name).
+CategoryLabels EveryKthLabel(const CategoryRoom& room, bool bars)
+{
+    const int count = room.count();
+    // One label that does not fit: none shows.
+    if (count < 2)
+        return {};
+    qreal least = room.metrics.horizontalAdvance(room.labelOf(0));
+    if (bars) {
+        least = 0;
+        for (const ChartPoint& point : room.points)
+            for (const QString& word : point.label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                least = std::max(least, room.metrics.horizontalAdvance(word));
+    }
+    int low = std::min(count, std::max(2, int(std::ceil((least + kLabelRoom) / room.pointWidth))));
+    if (std::optional<CategoryLabels> level = LevelLabels(room, low))
+        return std::move(*level);
+    int high = count;
+    while (low + 1 < high) {
+        const int middle = low + (high - low) / 2;
+        (LevelLabels(room, middle) ? high : low) = middle;
+    }
+    return LevelLabels(room, high).value_or(CategoryLabels{});
+}
+
+// Puts the labels on the axis; false when it shows them already.
+bool ApplyCategoryLabels(QCategoryAxis* axis, CategoryLabels labels, const QBrush& brush)
+{
+    QList<int>& shown = labels.shown;
+    QStringList& texts = labels.texts;
+    // An axis without a label is left out of the chart's layout, and its title stays where it was
+    // made, over the chart's corner; the title also gets only the room left beside a label's
+    // height. So an axis without labels keeps one of a full line's height, drawn in no colour.
+    const bool blank = texts.isEmpty();
+    if (blank) {
+        labels.angle = 0;
+        shown << 0;
+        texts << QStringLiteral("0");
+    }
+    // An axis' labels must differ: of two alike, the later keeps its place by a trailing blank.
+    for (qsizetype k = 1; k < texts.size(); ++k)
+        while (texts.first(k).contains(texts[k]))
+            texts[k] += QLatin1Char(' ');
+    bool same = axis->labelsAngle() == labels.angle && axis->categoriesLabels() == texts &&
+                (axis->labelsBrush().color().alpha() == 0) == blank;
+    for (int k = 0; same && k < texts.size(); ++k)
+        same = axis->endValue(texts[k]) == shown[k];
+    if (same)
+        return false;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    for (int k = 0; k < texts.size(); ++k)
+        axis->append(texts[k], shown[k]);
+    axis->setLabelsAngle(labels.angle);
+    axis->setLabelsBrush(blank ? QBrush(Qt::transparent) : brush);
+    return true;
 }
 
 // A mark's text, its lines centred on each other.
@@ -751,127 +897,18 @@ bool StatChart::fitAxes() const
 
 bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
 {
-    const int count = int(m_points.size());
-    const auto labelOf = [this](int i) -> const QString& { return m_points[size_t(i)].label; };
-    const QFontMetricsF metrics(axis->labelsFont());
-    const qreal pointWidth = plot.width() / std::max(1, count);
-    const bool bars = m_kind == ChartKind::Bar;
-    // Names under bars may take up to three lines; dates keep to one.
-    const int mostLines = bars ? 3 : 1;
-
-    // The labels of the points i = 0, k, 2k, ... level, each in the width Qt gives it (the axis'
-    // width shared among the labels and one more) and within the plot's sides; false when one
-    // of them does not fit. Labels that reach beyond the plot's sides are left out.
-    QList<int> shown;
-    QStringList texts;
-    const auto level = [&](int k) {
-        shown.clear();
-        texts.clear();
-        const int labels = (count + k - 1) / k;
-        const qreal width = std::min(plot.width() / (labels + 1), k * pointWidth) - kLabelRoom;
-        // From the first label that stays within the plot's left side.
-        bool started = false;
-        for (int i = 0; i < count;) {
-            const QString& label = labelOf(i);
-            const QStringList lines = WrapLabel(label, metrics, width);
-            if (lines.isEmpty() || lines.size() > mostLines)
-                return false;
-            qreal widest = 0;
-            for (const QString& line : lines)
-                widest = std::max(widest, metrics.horizontalAdvance(line));
-            const qreal middle = plot.left() + (i + 0.5) * pointWidth;
-            if (middle - widest / 2 - 4 < plot.left()) {
-                // Not yet clear of the plot's left side: on to the first point where a label as
-                // wide would be (a long chart's points are far narrower than a label).
-                i = std::max(i + 1, int(std::ceil((widest / 2 + 4) / pointWidth - 0.5)));
-                continue;
-            }
-            if (middle + widest / 2 > plot.right() + kLabelRoom) {
-                i += started ? k : 1;
-                continue;
-            }
-            started = true;
-            QStringList escaped;
-            for (const QString& line : lines)
-                escaped << line.toHtmlEscaped();
-            shown << i;
-            texts << escaped.join(QStringLiteral("<br>"));
-            i += k;
-        }
-        return !shown.isEmpty();
-    };
-
-    int angle = 0;
-    if (!level(1)) {
-        // Every bar keeps its name when the names fit upright in a third of the chart's height.
-        // (A line's points are dates, often thousands of them: they are never measured all.)
-        qreal widest = 0;
-        if (bars)
-            for (const ChartPoint& point : m_points)
-                widest = std::max(widest, metrics.horizontalAdvance(point.label));
-        if (bars && plot.width() / (count + 1) - kLabelRoom >= metrics.height() &&
-            widest + kLabelRoom <= m_chart->rect().height() / 3) {
-            angle = -90;
-            shown.clear();
-            texts.clear();
-            for (int i = 0; i < count; ++i) {
-                shown << i;
-                texts << labelOf(i).toHtmlEscaped();
-            }
-        } else {
-            // Otherwise every k-th label, as many as fit: the smallest k whose labels fit. A label's
-            // room grows with k, so that k is searched by halving (a long chart has thousands of
-            // points), from the first k that leaves one label the room it needs (a date on one
-            // line; under bars, the widest word of a name).
-            qreal least = count > 0 ? metrics.horizontalAdvance(labelOf(0)) : 0;
-            if (bars) {
-                least = 0;
-                for (const ChartPoint& point : m_points)
-                    for (const QString& word : point.label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                        least = std::max(least, metrics.horizontalAdvance(word));
-            }
-            int low = std::min(count, std::max(2, int(std::ceil((least + kLabelRoom) / pointWidth))));
-            int high = count;
-            if (count < 2) {
-                // One label that does not fit: none shows.
-            } else if (level(low)) {
-                high = low;
-            } else {
-                while (low + 1 < high) {
-                    const int middle = low + (high - low) / 2;
-                    (level(middle) ? high : low) = middle;
-                }
-                level(high);
-            }
-        }
-    }
-
-    // An axis without a label is left out of the chart's layout, and its title stays where it was
-    // made, over the chart's corner; the title also gets only the room left beside a label's
-    // height. So an axis without labels keeps one of a full line's height, drawn in no colour.
-    const bool blank = texts.isEmpty();
-    if (blank) {
-        angle = 0;
-        shown << 0;
-        texts << QStringLiteral("0");
-    }
-    // An axis' labels must differ: of two alike, the later keeps its place by a trailing blank.
-    for (qsizetype k = 1; k < texts.size(); ++k)
-        while (texts.first(k).contains(texts[k]))
-            texts[k] += QLatin1Char(' ');
-    bool same = axis->labelsAngle() == angle && axis->categoriesLabels() == texts &&
-                (axis->labelsBrush().color().alpha() == 0) == blank;
-    for (int k = 0; same && k < texts.size(); ++k)
-        same = axis->endValue(texts[k]) == shown[k];
-    if (same)
-        return false;
-    for (const QString& label : axis->categoriesLabels())
-        axis->remove(label);
-    for (int k = 0; k < texts.size(); ++k)
-        axis->append(texts[k], shown[k]);
-    axis->setLabelsAngle(angle);
-    axis->setLabelsBrush(blank ? QBrush(Qt::transparent) : m_labelsBrush);
-    return true;
+    const CategoryRoom room{m_points, QFontMetricsF(axis->labelsFont()), plot,
+                            plot.width() / std::max(1, int(m_points.size())),
+                            // Names under bars may take up to three lines; dates keep to one.
+                            m_kind == ChartKind::Bar ? 3 : 1};
+    CategoryLabels labels;
+    if (std::optional<CategoryLabels> level = LevelLabels(room, 1))
+        labels = std::move(*level);
+    else if (m_kind == ChartKind::Bar && UprightBarNamesFit(room, m_chart->rect().height()))
+        labels = UprightLabels(m_points);
+    else
+        labels = EveryKthLabel(room, m_kind == ChartKind::Bar);
+    return ApplyCategoryLabels(axis, std::move(labels), m_labelsBrush);
 }
 
 QImage StatChart::image() const

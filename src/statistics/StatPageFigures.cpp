@@ -68,9 +68,10 @@ bool StatPageFigures::compute(const std::function<void(bool& tankNoticeShown)>& 
     // must settle into one computation, not one for each.
     m_window->setProperty("figuresComputed", m_window->property("figuresComputed").toInt() + 1);
     bool tankNoticeShown = m_tankNoticeShown;
-    switch (Acting::Attempt(
-        QStringLiteral("CantObtainData"), [&] { work(tankNoticeShown); },
-        Acting::AsLongWork{m_window, Dlg("ReadingData")})) {
+    switch (Acting::Run(
+                QStringLiteral("CantObtainData"), [&] { work(tankNoticeShown); },
+                Acting::AsLongWork{m_window, Dlg("ReadingData")})
+                .outcome) {
     case Acting::Outcome::Done:
         break;
     case Acting::Outcome::Stopped:

@@ -65,15 +65,8 @@ DatabaseError abandonedError()
     return DatabaseError(Preloz("Dialogs", "TransactionAbandoned"), QStringLiteral("EIBClientError"));
 }
 
-// The bound on lock waits in force (see Database::setLockTimeoutForTesting).
+// The bound on lock waits that tests set (see Database::setLockTimeoutForTesting).
 std::atomic<int> g_lockTimeoutForTesting{0};
-
-std::chrono::milliseconds lockTimeout()
-{
-    const int forTesting = g_lockTimeoutForTesting;
-    return forTesting > 0 ? std::chrono::milliseconds(forTesting)
-                          : std::chrono::milliseconds(Database::kLockTimeoutSeconds * 1000);
-}
 
 // Firebird 3 opens its shared files in a loop that repeats while errno says EINTR, also after a
 // call that succeeded: an EINTR left over from a signal that interrupted the event loop (ending
@@ -357,6 +350,12 @@ void Database::setLockTimeoutForTesting(int milliseconds)
     g_lockTimeoutForTesting = milliseconds;
 }
 
+std::chrono::milliseconds Database::lockTimeout()
+{
+    const int forTesting = g_lockTimeoutForTesting;
+    return forTesting > 0 ? std::chrono::milliseconds(forTesting) : std::chrono::seconds(kLockTimeoutSeconds);
+}
+
 bool Database::statementRunning()
 {
     const std::lock_guard lock(m_cancelMutex);
@@ -410,7 +409,7 @@ void Database::run(QSqlQuery& query, const QString& sql, const QVariantList& val
         if (recordWaitsOfTransaction() > 0)
             throw DatabaseError(
                 FillPlaceholders(Preloz("Dialogs", "RecordLockedByOther"),
-                                 {recordOf(sql, values), QString::number(kLockTimeoutSeconds)}),
+                                 {recordOf(sql, values), QString::number(lockTimeout().count() / 1000.0)}),
                 QStringLiteral("EIBInterBaseError"));
         statementBegins(false);
         ran = query.exec();

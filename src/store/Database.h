@@ -108,6 +108,8 @@ public:
     // For tests: the bound in force instead of kLockTimeoutSeconds (milliseconds; 0 gives the
     // constant again), so that a test of it does not wait the program's whole bound.
     static void setLockTimeoutForTesting(int milliseconds);
+    // The bound in force, which the conflict's message names.
+    static std::chrono::milliseconds lockTimeout();
     // Bounds the lock waits of this attachment's writing statements from now on (long work that
     // stores a user's change), or no more.
     void setBoundedLockWaits(bool bounded);

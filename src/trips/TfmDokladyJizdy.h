@@ -31,8 +31,6 @@ public:
     // captions, columns, the tree's stored layout, the vehicle choice and the list.
     void FormShow();
 
-    void AktualizujDokladyJizd() { loadList(); }
-    void AktualizujDokladyJizdStrom() { loadTree(); }
     void NactiVozidla();
     void btPridatClick();
     void btUpravitClick() override;

@@ -34,7 +34,6 @@ public:
     void showBook();
 
     void AktualizujJizdy() { loadList(); }
-    void AktualizujJizdyStrom() { loadTree(); }
     void NactiVozidla();
     void btSmazatClick() override;
     // New trip: for the book's vehicle, its start odometer from the focused row; started from

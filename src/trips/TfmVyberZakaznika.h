@@ -14,8 +14,6 @@ public:
     static constexpr int ColumnCount = 16;
 
     explicit TfmVyberZakaznika(QWidget* parent = nullptr);
-
-    void lvKontaktyColumnClick(int column) { clickColumn(column); }
 };
 
 // The program's one customer picker, made at its first use.

@@ -1,5 +1,7 @@
 #include "trips/TripCosts.h"
 
+#include <type_traits>
+
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DisplayUnits.h"
@@ -17,33 +19,27 @@ namespace
 
 const QString kDashes = QString(26, QLatin1Char('-'));
 
-} // namespace
+// The first check a field fails, and its message.
+struct FieldFailure {
+    TripCostField field;
+    QString message;
+};
 
-QString TripCostText(const char* key)
+// The typed fields read as numbers.
+struct TripNumbers {
+    double distance = 0;
+    int rides = 0;
+    int passengers = 0;
+    double otherCosts = 0;
+    double consumption = 0;
+    double pricePerLitre = 0;
+};
+
+// The fields that must not be blank; blank counts and other costs are filled in meanwhile.
+std::optional<FieldFailure> CheckBlanks(TripCostFields& f, const TripCostUnits& units)
 {
-    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
-}
-
-TripCostUnits CurrentTripCostUnits()
-{
-    return {Settings::Delka.read(), Settings::Objem.read(), Settings::CurrencySymbol(settings()),
-            ConsumptionUnitLabel(), Now()};
-}
-
-TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUnits& units,
-                                  const QLocale& locale)
-{
-    TripCostResult result;
-    result.fields = typed;
-    TripCostFields& f = result.fields;
-    const auto fail = [&result](TripCostField field, const QString& message) {
-        result.failedField = field;
-        result.message = message;
-        return result;
-    };
-
     if (f.distance.trimmed().isEmpty())
-        return fail(TripCostField::Distance, TripCostText("dlgTCNoDistance"));
+        return FieldFailure{TripCostField::Distance, TripCostText("dlgTCNoDistance")};
     if (f.rides.trimmed().isEmpty())
         f.rides = QStringLiteral("1");
     if (f.passengers.trimmed().isEmpty())
@@ -51,53 +47,53 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     if (f.otherCosts.trimmed().isEmpty())
         f.otherCosts = QStringLiteral("0");
     if (f.consumption.trimmed().isEmpty())
-        return fail(TripCostField::Consumption, TripCostText("dlgTCNoAverConsumption"));
+        return FieldFailure{TripCostField::Consumption, TripCostText("dlgTCNoAverConsumption")};
     if (f.pricePerLitre.trimmed().isEmpty())
-        return fail(TripCostField::PricePerLitre,
-                    TripCostText("dlgTCNoFuelPrice") + QLatin1Char(' ') + units.volume + QLatin1Char('.'));
+        return FieldFailure{TripCostField::PricePerLitre, TripCostText("dlgTCNoFuelPrice") +
+                                                              QLatin1Char(' ') + units.volume +
+                                                              QLatin1Char('.')};
+    return std::nullopt;
+}
 
-    // A field that does not read as a number (a separator alone, two separators pasted) fails
-    // its own check, and so do no passengers: the price per passenger divides by them. Other
-    // values, a negative count too, are used as entered.
-    const auto decimal = [&](const QString& text) {
-        return ReadTypedNumber(text, TypedSign::Allowed, locale);
+// A field that does not read as a number (a separator alone, two separators pasted) fails its own
+// check, and so do no passengers: the price per passenger divides by them. Other values, a
+// negative count too, are used as entered.
+std::optional<FieldFailure> ReadNumbers(const TripCostFields& f, const QLocale& locale, TripNumbers& numbers)
+{
+    // A count reads as a whole number, any other field as a decimal one.
+    const auto read = [&](TripCostField field, const QString& text,
+                          auto& into) -> std::optional<FieldFailure> {
+        using Number = std::remove_reference_t<decltype(into)>;
+        std::optional<Number> value;
+        if constexpr (std::is_integral_v<Number>)
+            value = ReadTypedWholeNumber(text, TypedSign::Allowed, locale);
+        else
+            value = ReadTypedNumber(text, TypedSign::Allowed, locale);
+        if (!value)
+            return FieldFailure{field, FillPlaceholders(TripCostText("dlgTCNotANumber"), {text})};
+        into = *value;
+        return std::nullopt;
     };
-    const auto whole = [&](const QString& text) {
-        return ReadTypedWholeNumber(text, TypedSign::Allowed, locale);
-    };
-    const auto notNumber = [&](const QString& text) {
-        return FillPlaceholders(TripCostText("dlgTCNotANumber"), {text});
-    };
-    const std::optional<double> distance = decimal(f.distance);
-    if (!distance)
-        return fail(TripCostField::Distance, notNumber(f.distance));
-    const std::optional<int> rides = whole(f.rides);
-    if (!rides)
-        return fail(TripCostField::Rides, notNumber(f.rides));
-    const std::optional<int> passengers = whole(f.passengers);
-    if (!passengers)
-        return fail(TripCostField::Passengers, notNumber(f.passengers));
-    if (*passengers <= 0)
-        return fail(TripCostField::Passengers, TripCostText("dlgTCNoPassengers"));
-    const std::optional<double> other = decimal(f.otherCosts);
-    if (!other)
-        return fail(TripCostField::OtherCosts, notNumber(f.otherCosts));
-    const std::optional<double> consumption = decimal(f.consumption);
-    if (!consumption)
-        return fail(TripCostField::Consumption, notNumber(f.consumption));
-    const std::optional<double> pricePerLitre = decimal(f.pricePerLitre);
-    if (!pricePerLitre)
-        return fail(TripCostField::PricePerLitre, notNumber(f.pricePerLitre));
+    if (auto failed = read(TripCostField::Distance, f.distance, numbers.distance))
+        return failed;
+    if (auto failed = read(TripCostField::Rides, f.rides, numbers.rides))
+        return failed;
+    if (auto failed = read(TripCostField::Passengers, f.passengers, numbers.passengers))
+        return failed;
+    if (numbers.passengers <= 0)
+        return FieldFailure{TripCostField::Passengers, TripCostText("dlgTCNoPassengers")};
+    if (auto failed = read(TripCostField::OtherCosts, f.otherCosts, numbers.otherCosts))
+        return failed;
+    if (auto failed = read(TripCostField::Consumption, f.consumption, numbers.consumption))
+        return failed;
+    return read(TripCostField::PricePerLitre, f.pricePerLitre, numbers.pricePerLitre);
+}
 
-    const double totalDistance = *distance * *rides;
-    // The fuel in the volume unit for the distance and consumption in theirs (in litres per
-    // 100 km all three as typed).
-    const double fuel =
-        ConvertVolume(ConsumptionFromShown(*consumption) * DistanceFromShown(totalDistance) / 100);
-    const double fuelCost = *pricePerLitre * fuel;
-    result.totalPrice = *other + fuelCost;
-    result.passengerPrice = result.totalPrice / *passengers;
-
+// The summary's fifteen lines.
+QStringList SummaryLines(const TripCostResult& result, double totalDistance, const TripCostUnits& units,
+                         const QLocale& locale)
+{
+    const TripCostFields& f = result.fields;
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     const auto money = [&](double value) {
@@ -112,7 +108,7 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
         title += QStringLiteral(" > ") + f.to;
     }
     const QString space = QStringLiteral(" ");
-    result.lines = {
+    return {
         title,
         kDashes,
         TripCostText("dlgTCDistance") + space + f.distance + space + units.distance + QStringLiteral(" (") +
@@ -132,6 +128,45 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
         kDashes,
         CreatedWithVersionText(units.createdOn),
     };
+}
+
+} // namespace
+
+QString TripCostText(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
+}
+
+TripCostUnits CurrentTripCostUnits()
+{
+    return {Settings::Delka.read(), Settings::Objem.read(), Settings::CurrencySymbol(settings()),
+            ConsumptionUnitLabel(), Now()};
+}
+
+TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUnits& units,
+                                  const QLocale& locale)
+{
+    TripCostResult result;
+    result.fields = typed;
+    TripNumbers numbers;
+    std::optional<FieldFailure> failed = CheckBlanks(result.fields, units);
+    if (!failed)
+        failed = ReadNumbers(result.fields, locale, numbers);
+    if (failed) {
+        result.failedField = failed->field;
+        result.message = failed->message;
+        return result;
+    }
+
+    const double totalDistance = numbers.distance * numbers.rides;
+    // The fuel in the volume unit for the distance and consumption in theirs (in litres per
+    // 100 km all three as typed).
+    const double fuel =
+        ConvertVolume(ConsumptionFromShown(numbers.consumption) * DistanceFromShown(totalDistance) / 100);
+    const double fuelCost = numbers.pricePerLitre * fuel;
+    result.totalPrice = numbers.otherCosts + fuelCost;
+    result.passengerPrice = result.totalPrice / numbers.passengers;
+    result.lines = SummaryLines(result, totalDistance, units, locale);
     return result;
 }
 

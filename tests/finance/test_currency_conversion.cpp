@@ -227,8 +227,12 @@ void TestCurrencyConversion::readsTheTypedRate()
     AddMoneyRows(vehicle, QStringLiteral("20.00"), QStringLiteral("45.900"), QStringLiteral("250.00"),
                  QStringLiteral("51.00"));
     const QStringList before = Amounts();
-    for (const ConversionScope scope : {ConversionScope::CurrentVehicle, ConversionScope::AllVehicles})
-        QVERIFY(!ConvertStoredAmounts(Database::main(), typed, scope, vehicle));
+    for (const ConversionScope scope : {ConversionScope::CurrentVehicle, ConversionScope::AllVehicles}) {
+        bool converted = true;
+        QVERIFY_THROWS_NO_EXCEPTION(converted =
+                                        ConvertStoredAmounts(Database::main(), typed, scope, vehicle));
+        QVERIFY(!converted);
+    }
     QCOMPARE(Amounts(), before);
     QVERIFY(!Database::main().inTransaction());
 }
@@ -291,9 +295,13 @@ void TestCurrencyConversion::dividesAsTheStatementWithTheRateWrittenIn()
     AddMoneyRows(other, QStringLiteral("20.00"), QStringLiteral("45.900"), QStringLiteral("250.00"),
                  QStringLiteral("51.00"));
 
-    const QStringList literal = LiteralResult(typed, vehicle);
+    QStringList literal;
+    QVERIFY_THROWS_NO_EXCEPTION(literal = LiteralResult(typed, vehicle));
     const QStringList otherBefore = Amounts(other);
-    QVERIFY(ConvertStoredAmounts(Database::main(), typed, ConversionScope::CurrentVehicle, vehicle));
+    bool converted = false;
+    QVERIFY_THROWS_NO_EXCEPTION(
+        converted = ConvertStoredAmounts(Database::main(), typed, ConversionScope::CurrentVehicle, vehicle));
+    QVERIFY(converted);
     QCOMPARE(Amounts(), literal);
     QCOMPARE(Amounts(other), otherBefore);
     QVERIFY(!Database::main().inTransaction());
@@ -330,10 +338,14 @@ void TestCurrencyConversion::scopes()
                  QStringLiteral("8.00"));
 
     const bool all = scope == ConversionScope::AllVehicles;
-    const QStringList literal =
-        LiteralResult(QStringLiteral("4"), all ? std::nullopt : std::optional(vehicle));
+    QStringList literal;
+    QVERIFY_THROWS_NO_EXCEPTION(
+        literal = LiteralResult(QStringLiteral("4"), all ? std::nullopt : std::optional(vehicle)));
     const QStringList orphanBefore = Amounts(orphan);
-    QVERIFY(ConvertStoredAmounts(Database::main(), QStringLiteral("4"), scope, vehicle));
+    bool converted = false;
+    QVERIFY_THROWS_NO_EXCEPTION(
+        converted = ConvertStoredAmounts(Database::main(), QStringLiteral("4"), scope, vehicle));
+    QVERIFY(converted);
     QCOMPARE(Amounts(), literal);
     if (all)
         QCOMPARE(Scalar(Database::main(),

@@ -52,8 +52,8 @@ private slots:
     void failureNamesTheStepReached();
     void failureNamesTheOperationByTheError_data();
     void failureNamesTheOperationByTheError();
-    void attemptTellsAStopFromAFailure_data();
-    void attemptTellsAStopFromAFailure();
+    void runTellsAStopFromAFailure_data();
+    void runTellsAStopFromAFailure();
     void tryHandsTheFailureBackUntold_data();
     void tryHandsTheFailureBackUntold();
     void quietFailureIsLoggedNotShown_data();
@@ -189,7 +189,7 @@ void TestActing::failureNamesTheOperationByTheError()
              qPrintable(m_boxes->texts().join('|')));
 }
 
-void TestActing::attemptTellsAStopFromAFailure_data()
+void TestActing::runTellsAStopFromAFailure_data()
 {
     QTest::addColumn<Ending>("ending");
     QTest::addColumn<Acting::Outcome>("outcome");
@@ -198,7 +198,7 @@ void TestActing::attemptTellsAStopFromAFailure_data()
     QTest::newRow("Cancel") << Ending::Stop << Acting::Outcome::Stopped;
 }
 
-void TestActing::attemptTellsAStopFromAFailure()
+void TestActing::runTellsAStopFromAFailure()
 {
     QFETCH(Ending, ending);
     QFETCH(Acting::Outcome, outcome);
@@ -208,7 +208,7 @@ void TestActing::attemptTellsAStopFromAFailure()
             progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
     });
     cancel.start(5);
-    const Acting::Outcome got = Acting::Attempt(
+    const Acting::Ran got = Acting::Run(
         QStringLiteral("CantObtainData"),
         [&] {
             if (ending == Ending::Failure)
@@ -219,7 +219,8 @@ void TestActing::attemptTellsAStopFromAFailure()
             }
         },
         Acting::AsLongWork{m_owner.get(), QStringLiteral("Working")});
-    QCOMPARE(got, outcome);
+    QCOMPARE(got.outcome, outcome);
+    QCOMPARE(bool(got), outcome == Acting::Outcome::Done);
     QCOMPARE(m_boxes->shown.size(), outcome == Acting::Outcome::Failed ? 1 : 0);
 }
 
@@ -273,8 +274,15 @@ void TestActing::tryHandsTheFailureBackUntold()
                                                                : Acting::Outcome::Done;
     QCOMPARE(tried.outcome, expected);
     QCOMPARE(bool(tried.failure), ending == Ending::Failure);
-    if (!tried.failure)
+    if (!tried.failure) {
+        // Nothing failed: telling it shows nothing, and asking for its error is safe.
+        tried.failure.tell(QStringLiteral("CantSaveData"));
+        tried.failure.tell(QStringLiteral("CantSaveData"), QStringLiteral("Vozlog - Warning"));
+        QVERIFY2(m_boxes->shown.isEmpty(), qPrintable(m_boxes->texts().join('|')));
+        QCOMPARE(tried.failure.message(), QString());
+        QVERIFY(!dynamic_cast<const VozlogError*>(&tried.failure.error()));
         return;
+    }
     QCOMPARE(tried.failure.message(), reason);
     QCOMPARE(dynamic_cast<const FileError*>(&tried.failure.error()) != nullptr, programError);
     if (caption.isEmpty())

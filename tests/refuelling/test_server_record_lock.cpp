@@ -71,6 +71,8 @@ private slots:
 
     void lockThatStaysIsToldWithinTheTimeout()
     {
+        // The program's own bound, which every other test here shortens.
+        QCOMPARE(Database::lockTimeout(), std::chrono::seconds(5));
         Database::setLockTimeoutForTesting(kTimeoutMilliseconds);
         RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
         QVERIFY(other.waitHolding());
@@ -82,8 +84,11 @@ private slots:
         QVERIFY2(took.elapsed() < kTimeoutMilliseconds + kMarginMilliseconds,
                  qPrintable(QString::number(took.elapsed())));
         QVERIFY(other.holding());
-        QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
-                 qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
+        // The message names the record and the bound that was in force.
+        const QString told =
+            FillPlaceholders(Preloz("Dialogs", "RecordLockedByOther"),
+                             {QStringLiteral("tankovani (id %1)").arg(m_id), kTimeoutMilliseconds / 1000});
+        QVERIFY2(m_dialogs->anyContains(told), qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
         QCOMPARE(refuellings(), 1);
     }
 
