@@ -1,11 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include <QChar>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -68,14 +66,3 @@ QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options);
 
 // The first `count` data rows of a file, as ReadCsvFile reads them (the import windows' preview).
 QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count);
-
-// A number as written in the locale: an optional sign, digits, the locale's group separator (or
-// a blank: space, no-break space) only between groups of three digits, the locale's decimal
-// separator; blanks around it are dropped. None for anything else, so "12,50" under en_US or
-// "12.50" under de_DE is refused rather than read as 1250.
-std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale = QLocale());
-// The same number, read by the same rule, as decimal text with a point and no grouping
-// ("-1234.50", ".5", "7"), so that a caller may cut or store its digits exactly.
-std::optional<QString> ReadLocaleDecimal(const QString& text, const QLocale& locale = QLocale());
-// An example of that form for messages: "-1,234.56" (en_US), "-1.234,56" (de_DE).
-QString LocaleNumberExample(const QLocale& locale = QLocale());
