@@ -36,7 +36,7 @@ QString Count(double value)
     return FormatNumber(value, 0);
 }
 
-// Two decimals, no thousands separators.
+// Two decimals, no thousands separators: figures other than money.
 QString Plain(double value)
 {
     return FormatFixed(value, 2);
@@ -520,7 +520,7 @@ void Build::distanceRows()
         const QString perKm =
             Dlg("dlgStatAverPricePerKm") + QLatin1Char(' ') + m_distanceUnit + QStringLiteral(" (");
         const auto perDistance = [&](double cost) {
-            return distance > 0 ? Plain(cost / ConvertDistance(distance)) : kNone;
+            return distance > 0 ? Money(cost / ConvertDistance(distance)) : kNone;
         };
         add(perKm + Dlg("dlgStatFuelOnly") + QLatin1Char(')'), perDistance(m_range.fuelCost()), m_currency);
         briefLast(true);

@@ -510,9 +510,13 @@ void TestVehicleStats::vehicleWithoutTypeOwnerOrFuel()
 {
     const int car = ThreeRefuellings();
     Exec(Database::main(), QStringLiteral("UPDATE auta SET cena=?, vin=? WHERE id=?"),
-         {100000, QStringLiteral("VIN1"), car});
+         {2000000, QStringLiteral("VIN1"), car});
     const VehicleStats stats = BuildYear(car);
-    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVehiclePrice")), QStringLiteral("100,000.00"));
+    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVehiclePrice")), QStringLiteral("2,000,000.00"));
+    // A price per km is money, grouped as all money is.
+    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatAverPricePerKm") + " km (" +
+                                     Dlg("dlgStatFuelAndExpendituresAndVehiclePrice") + ")"),
+             QStringLiteral("2,003.15"));
     QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVIN")), QStringLiteral("VIN1"));
     for (const char* key : {"dlgStatVehicleType", "dlgStatOwner", "dlgStatFuel"})
         QVERIFY2(!StatsFixture::HasLabel(stats.rows, Dlg(key)), key);
