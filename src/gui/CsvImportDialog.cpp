@@ -208,7 +208,8 @@ std::optional<CsvImportDialog::Reading> CsvImportDialog::prepareReading() const
     return reading;
 }
 
-std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share)
+std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share,
+                                                       std::optional<CsvProblem>* unclosedQuote)
 {
     reading.options.progress = LongOperation::rowSteps(0, share);
     CsvTable& table = reading.table;
@@ -216,10 +217,30 @@ std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double s
     if (const Acting::Tried read =
             Acting::Try([&] { table.setRows(ReadCsvFile(reading.file, reading.options)); });
         read.failure) {
+        const auto* broken = dynamic_cast<const CsvError*>(&read.failure.error());
+        if (broken && broken->row() > 0) {
+            table.setRows(broken->rowsBefore());
+            *unclosedQuote = CsvProblem{broken->row(), broken->message(), broken->line()};
+            return std::move(table);
+        }
         ShowError(failureText(CsvFailure::ReadFile, read.failure));
         return std::nullopt;
     }
     return std::move(table);
+}
+
+CsvProblems CsvImportDialog::checkRead(const CsvTable& table, const std::optional<CsvProblem>& unclosedQuote,
+                                       CsvImportRules& rules, const CsvProgress& progress,
+                                       CsvProblems* ignored)
+{
+    if (!unclosedQuote)
+        return CheckAll(Database::main(), table, rules, progress, nullptr, ignored);
+    // A broken first row leaves no rows to check (the check would take the file for an empty one).
+    CsvProblems problems;
+    if (!table.rows.isEmpty())
+        problems = CheckAll(Database::main(), table, rules, progress, nullptr, ignored);
+    problems << *unclosedQuote;
+    return problems;
 }
 
 void CsvImportDialog::showProblems(const CsvProblems& problems)
@@ -252,10 +273,11 @@ void CsvImportDialog::btTestClick()
     if (!Acting::Run(
             QStringLiteral("CantObtainData"),
             [&] {
-                table = readWholeFile(*reading, 0.3);
+                std::optional<CsvProblem> unclosedQuote;
+                table = readWholeFile(*reading, 0.3, &unclosedQuote);
                 if (table)
-                    problems = CheckAll(Database::main(), *table, *rules, LongOperation::rowSteps(0.3, 1),
-                                        nullptr, &ignored);
+                    problems =
+                        checkRead(*table, unclosedQuote, *rules, LongOperation::rowSteps(0.3, 1), &ignored);
             },
             Acting::AsLongWork{this, Preloz("Dialogs", "ReadingData")}))
         return;
@@ -289,8 +311,15 @@ void CsvImportDialog::btImportClick()
     if (!Acting::Run(
             QStringLiteral("CantObtainData"),
             [&] {
-                table = readWholeFile(*reading, 0.2);
-                if (table)
+                std::optional<CsvProblem> unclosedQuote;
+                table = readWholeFile(*reading, 0.2, &unclosedQuote);
+                if (!table)
+                    return;
+                // A broken file is not imported: its faults are named, as a check names them.
+                if (unclosedQuote)
+                    result.problems = checkRead(*table, unclosedQuote, *rules,
+                                                LongOperation::rowSteps(0.2, 1), &result.ignored);
+                else
                     result = RunImport(Database::main(), *table, *rules, CreateImportBackup,
                                        LongOperation::rowSteps(0.2, 1));
             },

@@ -172,10 +172,10 @@ QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options)
         row.line = scanner.line();
         if (!scanner.readRow(&row.cells)) {
             const int dataRow = skip ? 0 : int(rows.size()) + 1;
-            throw CsvError(
-                dataRow > 0 ? FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line})
-                            : FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}),
-                dataRow);
+            if (dataRow == 0)
+                throw CsvError(FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}));
+            throw CsvError(FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line}),
+                           dataRow, row.line, std::move(rows));
         }
         if (skip)
             skip = false;
