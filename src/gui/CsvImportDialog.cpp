@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -27,6 +28,7 @@
 #include "gui/WindowPlacement.h"
 #include "output/CsvImportModel.h"
 #include "output/CsvReader.h"
+#include "store/Backup.h"
 #include "store/Database.h"
 
 namespace
@@ -307,40 +309,68 @@ void CsvImportDialog::btImportClick()
     const std::unique_ptr<CsvImportRules> rules = makeRules();
     std::optional<CsvTable> table;
     CsvImportResult result;
+    // What the backup has to tell waits for the end of the work, so that the import's own end is
+    // told last and no box stands over the progress.
+    StoreNotices backupNotices;
+    const auto backUp = [&backupNotices] {
+        const BackupOutcome backup = ImportBackup();
+        backupNotices = backup.notices;
+        return backup.made;
+    };
     // Stopped, the transaction of the rows is rolled back and nothing is stored.
-    if (!Acting::Run(
-            QStringLiteral("CantObtainData"),
-            [&] {
-                std::optional<CsvProblem> unclosedQuote;
-                table = readWholeFile(*reading, 0.2, &unclosedQuote);
-                if (!table)
-                    return;
-                // A broken file is not imported: its faults are named, as a check names them.
-                if (unclosedQuote)
-                    result.problems = checkRead(*table, unclosedQuote, *rules,
-                                                LongOperation::rowSteps(0.2, 1), &result.ignored);
-                else
-                    result = RunImport(Database::main(), *table, *rules, CreateImportBackup,
-                                       LongOperation::rowSteps(0.2, 1));
-            },
-            Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")}))
+    const Acting::Tried importing = Acting::Try(
+        [&] {
+            std::optional<CsvProblem> unclosedQuote;
+            table = readWholeFile(*reading, 0.2, &unclosedQuote);
+            if (!table)
+                return;
+            // A broken file is not imported: its faults are named, as a check names them.
+            if (unclosedQuote)
+                result.problems = checkRead(*table, unclosedQuote, *rules, LongOperation::rowSteps(0.2, 1),
+                                            &result.ignored);
+            else
+                result = RunImport(Database::main(), *table, *rules, backUp, LongOperation::rowSteps(0.2, 1));
+        },
+        Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")});
+    // A stop tells nothing but that nothing was changed; a failure comes after what the backup had
+    // to tell.
+    if (importing.failure) {
+        ShowStoreNotices(backupNotices);
+        importing.failure.tell(QStringLiteral("CantObtainData"));
+    }
+    if (importing.outcome != Acting::Outcome::Done)
         return;
     if (!table)
         return;
     m_model->setRows(table->rows);
     switch (result.outcome) {
-    case CsvImportResult::Outcome::Imported:
-        // Told once the work is done, so no progress covers it.
+    case CsvImportResult::Outcome::Imported: {
+        // One box at the end: what the backup made, how many rows were stored, what was left out.
+        QStringList lines;
+        StoreNotices others;
+        for (const StoreNotice& notice : std::as_const(backupNotices)) {
+            if (notice.kind == StoreNotice::Kind::Information)
+                lines << notice.text;
+            else
+                others << notice;
+        }
+        ShowStoreNotices(others);
+        lines << FillPlaceholders(Preloz("Dialogs", "dlgICSVImported"),
+                                  {QLocale().toString(result.imported)});
         if (!result.ignored.isEmpty())
-            ShowInfo(CsvIgnoredText(result.ignored, true));
+            lines << QString() << CsvIgnoredText(result.ignored, true);
+        ShowInfo(lines.join(QLatin1Char('\n')));
         accept();
         break;
+    }
     case CsvImportResult::Outcome::BackupFailed:
-        // The backup told its failure itself.
+        // The backup tells its failure itself.
+        ShowStoreNotices(backupNotices);
         done(resultAfterFailedBackup());
         break;
     case CsvImportResult::Outcome::Problems:
     case CsvImportResult::Outcome::Failed:
+        ShowStoreNotices(backupNotices);
         showProblems(result.problems);
         break;
     }

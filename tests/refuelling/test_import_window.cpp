@@ -225,12 +225,13 @@ void TestImportWindow::cellsPastTheFirstRowAreLeftOutAndNamed()
     const QString leftOut =
         QStringLiteral("Line 3: Left out: column 6 (\"tank\") (the first row has only 5 columns).");
     const QStringList texts = m_dialogs->texts();
-    QCOMPARE(texts.size(), 4); // the window, the check, the backup, the import
+    QCOMPARE(texts.size(), 3); // the window, the check, the import's end with the backup made
     QCOMPARE(texts.at(1), QStringLiteral("Every row of the file can be imported.\n\n"
                                          "Values past the columns of the first row will be left out:\n") +
                               leftOut);
-    QCOMPARE(texts.at(3), QStringLiteral("The file was imported. Values past the columns of its first row "
-                                         "were left out:\n") +
+    QCOMPARE(texts.at(2), QStringLiteral("The database backup has been made.\nThe import is complete. Rows "
+                                         "imported: 2.\n\nThe file was imported. Values past the columns of "
+                                         "its first row were left out:\n") +
                               leftOut);
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(refuellingCount(), 3);
