@@ -1734,7 +1734,7 @@ def currency_conversion(w):
     texts = answer_boxes(w, lambda: not w.window("TfmNaEuro") and not w.window(PROGRESS)
                          and (m := w.window("fmMain")) and m["active"]
                          and w.widget("fmMain", "VSTS")["rows"][0][4] != shown[4], 30)
-    expect_boxes(texts, [import_end_text(w, 5)])
+    expect_boxes(texts, [w.texts("Dialogs", "DBBackupCreated")])
     record = expect_told_after_work(w, texts[0], lambda r: r["sql"] != [["900.00", "20.000"]],
                                     "the amounts were converted")
     if record["sql"] != [["450.00", "10.000"]]:
