@@ -160,7 +160,7 @@ void mmZabalitDBClick()
     if (packing.failure)
         packing.failure.tell(QStringLiteral("CantCreateFile"));
     else if (packing.outcome == Acting::Outcome::Done)
-        ShowBriefMainNotice(Preloz("Dialogs", "Done"), DatabaseAdmin::kDoneNoticeMilliseconds);
+        ShowInfo(FillPlaceholders(Preloz("Dialogs", "DBCompressedInto"), {QDir::toNativeSeparators(target)}));
 }
 
 void mmSmazatDBClick()

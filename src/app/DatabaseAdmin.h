@@ -20,9 +20,6 @@ namespace DatabaseAdmin
 Commands::Table commandTable();
 void registerCommands();
 
-// How long the main window's notice tells that the compression is done.
-inline constexpr int kDoneNoticeMilliseconds = 1000;
-
 } // namespace DatabaseAdmin
 
 // Puts the database file `chosenFile` in place of the current one, after an automatic backup

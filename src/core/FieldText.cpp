@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QLocale>
+#include <QStringList>
 
 #include "core/Decimal.h"
 
@@ -107,14 +108,40 @@ qsizetype startingMark(QStringView text, std::initializer_list<QStringView> mark
 }
 
 // What a number's text may hold besides its digits, under one of the rules of FieldText.h.
+// How a grouped number's whole part is split, from the right: the last group has `least` digits,
+// every group before it `higher`, the first one to `higher` (groups of three; India's 3 then 2).
+struct Grouping {
+    int least = 3;
+    int higher = 3;
+};
+
 struct NumberMarks {
     bool signs = false;
     QString minus; // the locale's own signs, beside "-" and "+"
     QString plus;
-    QString decimals[3];      // the decimal separators taken ("," "." and the locale's own)
-    QString group;            // the group separator taken between digits; empty for none
-    bool blankGroups = false; // a plain blank stands for a group separator that is a no-break space
+    QString otherMinus;  // the minus sign U+2212, in texts written for reading
+    QString decimals[3]; // the decimal separators taken ("," "." and the locale's own)
+    // Grouped numbers only: the locale's group separator, taken as a blank is, and the groupings
+    // taken: groups of three, and the locale's own where it writes others.
+    bool grouping = false;
+    QString group;
+    Grouping groupings[2];
 };
+
+// The grouping the locale writes, read from a number it writes.
+Grouping localeGrouping(const QLocale& locale)
+{
+    Grouping grouping;
+    const QString group = locale.groupSeparator();
+    if (group.isEmpty())
+        return grouping;
+    const QStringList groups = locale.toString(qlonglong(1234567890)).split(group);
+    if (groups.size() >= 2)
+        grouping.least = int(groups.last().size());
+    if (groups.size() >= 3)
+        grouping.higher = int(groups.at(groups.size() - 2).size());
+    return grouping;
+}
 
 NumberMarks numberMarks(TypedSign sign, const QLocale& locale, bool grouping)
 {
@@ -123,16 +150,24 @@ NumberMarks numberMarks(TypedSign sign, const QLocale& locale, bool grouping)
     if (marks.signs) {
         marks.minus = locale.negativeSign();
         marks.plus = locale.positiveSign();
+        if (grouping)
+            marks.otherMinus = QStringLiteral("\u2212");
     }
+    marks.grouping = grouping;
     if (grouping) {
         marks.group = locale.groupSeparator();
-        marks.blankGroups = marks.group == QStringView(u"\u00a0") || marks.group == QStringView(u"\u202f");
+        marks.groupings[1] = localeGrouping(locale);
     }
     int taken = 0;
     for (const QString& mark : {QStringLiteral(","), QStringLiteral("."), locale.decimalPoint()})
         if (mark != marks.group)
             marks.decimals[taken++] = mark;
     return marks;
+}
+
+bool isBlankGroup(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
 }
 
 // Walks the number in `text` under `marks`, handing its parts to `sink`: negative() for a minus,
@@ -142,7 +177,7 @@ template <typename Sink> bool scanNumber(QStringView text, const NumberMarks& ma
 {
     QStringView rest = text.trimmed();
     if (marks.signs) {
-        if (const qsizetype length = startingMark(rest, {u"-", marks.minus})) {
+        if (const qsizetype length = startingMark(rest, {u"-", marks.minus, marks.otherMinus})) {
             sink.negative();
             rest = rest.mid(length);
         } else if (const qsizetype length = startingMark(rest, {u"+", marks.plus})) {
@@ -151,40 +186,60 @@ template <typename Sink> bool scanNumber(QStringView text, const NumberMarks& ma
     }
     bool fraction = false;   // past the decimal separator
     bool anyDigit = false;   // a digit seen
-    bool afterDigit = false; // the last character was a digit: a group separator may follow
-    bool grouped = false;    // the last mark was a group separator: a digit must follow
+    bool grouped = false;    // a group separator seen
+    int groupLength = 0;     // digits of the whole part since its start or the last group separator
+    bool afterGroup = false; // the last mark was a group separator: a digit must follow
+    // Which of the groupings the groups so far keep to.
+    bool keeps[2] = {true, true};
+    const auto groupEnds = [&](bool last) {
+        for (int i = 0; i < 2; ++i) {
+            const Grouping& g = marks.groupings[i];
+            if (last)
+                keeps[i] = keeps[i] && groupLength == g.least;
+            else if (!grouped)
+                keeps[i] = keeps[i] && groupLength <= g.higher;
+            else
+                keeps[i] = keeps[i] && groupLength == g.higher;
+        }
+        return keeps[0] || keeps[1];
+    };
+    // The whole part is over: its last group has the length the groupings give it.
+    const auto wholeFits = [&] { return !grouped || groupEnds(true); };
     while (!rest.isEmpty()) {
         const QChar c = rest.front();
         if (isAsciiDigit(c)) {
             sink.digit(c, fraction);
-            anyDigit = afterDigit = true;
-            grouped = false;
+            anyDigit = true;
+            afterGroup = false;
+            if (!fraction)
+                ++groupLength;
             rest = rest.mid(1);
             continue;
         }
-        if (!fraction && afterDigit) {
+        if (marks.grouping && !fraction && groupLength > 0 && !afterGroup) {
             qsizetype length = startingMark(rest, {marks.group});
-            if (length == 0 && marks.blankGroups && c == QLatin1Char(' '))
+            if (length == 0 && isBlankGroup(c))
                 length = 1;
             if (length > 0) {
-                afterDigit = false;
-                grouped = true;
+                if (!groupEnds(false))
+                    return false;
+                grouped = afterGroup = true;
+                groupLength = 0;
                 rest = rest.mid(length);
                 continue;
             }
         }
         const qsizetype length =
-            fraction || grouped
+            fraction || afterGroup
                 ? 0
                 : startingMark(rest, {marks.decimals[0], marks.decimals[1], marks.decimals[2]});
-        if (length == 0)
+        if (length == 0 || !wholeFits())
             return false;
         sink.separator(rest.left(length));
         fraction = true;
-        afterDigit = false;
         rest = rest.mid(length);
     }
-    return anyDigit && !grouped;
+    return anyDigit && !afterGroup && (fraction || wholeFits());
 }
 
 // The parts as TypedNumber keeps them.
@@ -252,20 +307,44 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign, const
     return valueOf(sink);
 }
 
-std::optional<double> ReadShownNumber(const QString& text, const QLocale& locale)
+namespace
 {
-    // A sort reads the number of a cell for every pair it compares: the marks are worked out once
-    // for each locale asked.
+
+// The marks of grouped numbers in `locale`. A sort reads the number of a cell for every pair it
+// compares: they are worked out once for each locale asked.
+const NumberMarks& shownMarks(const QLocale& locale)
+{
     thread_local QLocale marksLocale = QLocale::c();
     thread_local NumberMarks marks = numberMarks(TypedSign::Allowed, marksLocale, true);
     if (locale != marksLocale) {
         marksLocale = locale;
         marks = numberMarks(TypedSign::Allowed, locale, true);
     }
+    return marks;
+}
+
+} // namespace
+
+std::optional<double> ReadShownNumber(const QString& text, const QLocale& locale)
+{
     DecimalSink sink;
-    if (!scanNumber(text, marks, sink))
+    if (!scanNumber(text, shownMarks(locale), sink))
         return std::nullopt;
     return valueOf(sink);
+}
+
+std::optional<TypedNumber> ParseShownNumber(const QString& text, const QLocale& locale)
+{
+    TypedNumberSink sink;
+    if (!scanNumber(text, shownMarks(locale), sink))
+        return std::nullopt;
+    return sink.number;
+}
+
+QString LocaleNumberExample(const QLocale& locale)
+{
+    return locale.negativeSign() + QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("234") +
+           locale.decimalPoint() + QStringLiteral("56");
 }
 
 std::optional<double> ReadStoredNumber(const QString& text)

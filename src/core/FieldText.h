@@ -87,20 +87,30 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign = Type
 // stored under one locale reads the same under any other ("6.5" and "6,5" are both 6.5).
 std::optional<double> ReadStoredNumber(const QString& text);
 
-// Numbers in texts the program wrote for a user to read, in the running locale's form (a list's
-// cells, a report's fields: QLocale::toString and the program's own number formats), read back for
-// a sort or a sum. The rule for typed numbers above, with these differences:
-// - The locale's group separator may stand between any two digits before the decimal separator,
-//   whether the locale would put one there or not ("1,234,567.5" in English, "1 234 567,5" in
-//   Czech). A group separator that is a no-break space may be a plain blank too (a text copied
-//   from elsewhere); first, last, doubled or after the decimal separator it makes no number.
+// Numbers written in the locale's form with its thousands groups: the texts the program wrote for
+// a user to read (a list's cells, a report's fields: QLocale::toString and the program's own
+// number formats), read back for a sort or a sum, and the numbers of the files the imports read.
+// The one reader of grouped numbers. The rule for typed numbers above, with these differences:
+// - Groups of three: the digits before the decimal separator may be split by group separators,
+//   the first group of one to three digits and every further one of exactly three ("1,234,567.5"
+//   in English, "1 234 567,5" in Czech), or as the locale itself groups ("12,34,567.5" in India's
+//   English). Any other grouping makes no number ("12,34.50" in the US, "1234,567"), so a decimal
+//   comma where the locale groups with commas ("12,50" in English) or a decimal point where it
+//   groups with points ("12.50" in German) is refused, never read as 1250.
+// - A group separator is the locale's own, or a blank (space, no-break space, narrow no-break
+//   space) in any locale. First, last, doubled or after the decimal separator it makes no number.
 // - So the locale's group separator is never a decimal one: in English "1,234" is 1234. The
 //   decimal separator is otherwise "," or "." or the locale's own, as for a typed number.
-// - A sign ("-", "+" or the locale's own) is taken.
+// - A sign ("-", "+", U+2212 or the locale's own) is taken.
 // - No number: an empty or blank text, and one with anything else in it ("=", a unit, letters,
 //   an exponent, "inf"). A caller says what no number stands for (a sort puts it at 0, a sum
-//   leaves it out).
+//   leaves it out, an import refuses the row).
 std::optional<double> ReadShownNumber(const QString& text, const QLocale& locale = QLocale());
+// The same number, read by the same rule, with its digits as written (decimalText() gives
+// "-1234.50"), so that a caller may cut or store them exactly.
+std::optional<TypedNumber> ParseShownNumber(const QString& text, const QLocale& locale = QLocale());
+// An example of that form for messages: "-1,234.56" (en_US), "-1.234,56" (de_DE).
+QString LocaleNumberExample(const QLocale& locale = QLocale());
 
 // A typed whole number, the one reader of every field that holds one (an odometer, a count, a
 // year, a port), under the rule above without a decimal separator:

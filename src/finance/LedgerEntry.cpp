@@ -5,9 +5,9 @@
 
 #include <QSqlQuery>
 
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "finance/Categories.h"
-#include "output/CsvReader.h"
 #include "store/RowValues.h"
 
 namespace Finance
@@ -102,10 +102,10 @@ EntryAmount ReadEntryAmount(const QString& text, const QLocale& locale)
         digits = typed->decimalText();
     } else if (t.front().isDigit()) {
         // Grouped as the lists write it; no sign, which the locale's form would take.
-        const std::optional<QString> grouped = ReadLocaleDecimal(t, locale);
+        const std::optional<TypedNumber> grouped = ParseShownNumber(t, locale);
         if (!grouped)
             return {EntryProblem::AmountInvalid, 0};
-        digits = *grouped;
+        digits = grouped->decimalText();
     } else {
         return {EntryProblem::AmountInvalid, 0};
     }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -27,6 +28,7 @@
 #include "gui/WindowPlacement.h"
 #include "output/CsvImportModel.h"
 #include "output/CsvReader.h"
+#include "store/Backup.h"
 #include "store/Database.h"
 
 namespace
@@ -208,7 +210,8 @@ std::optional<CsvImportDialog::Reading> CsvImportDialog::prepareReading() const
     return reading;
 }
 
-std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share)
+std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share,
+                                                       std::optional<CsvProblem>* unclosedQuote)
 {
     reading.options.progress = LongOperation::rowSteps(0, share);
     CsvTable& table = reading.table;
@@ -216,10 +219,30 @@ std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double s
     if (const Acting::Tried read =
             Acting::Try([&] { table.setRows(ReadCsvFile(reading.file, reading.options)); });
         read.failure) {
+        const auto* broken = dynamic_cast<const CsvError*>(&read.failure.error());
+        if (broken && broken->row() > 0) {
+            table.setRows(broken->rowsBefore());
+            *unclosedQuote = CsvProblem{broken->row(), broken->message(), broken->line()};
+            return std::move(table);
+        }
         ShowError(failureText(CsvFailure::ReadFile, read.failure));
         return std::nullopt;
     }
     return std::move(table);
+}
+
+CsvProblems CsvImportDialog::checkRead(const CsvTable& table, const std::optional<CsvProblem>& unclosedQuote,
+                                       CsvImportRules& rules, const CsvProgress& progress,
+                                       CsvProblems* ignored)
+{
+    if (!unclosedQuote)
+        return CheckAll(Database::main(), table, rules, progress, nullptr, ignored);
+    // A broken first row leaves no rows to check (the check would take the file for an empty one).
+    CsvProblems problems;
+    if (!table.rows.isEmpty())
+        problems = CheckAll(Database::main(), table, rules, progress, nullptr, ignored);
+    problems << *unclosedQuote;
+    return problems;
 }
 
 void CsvImportDialog::showProblems(const CsvProblems& problems)
@@ -252,10 +275,11 @@ void CsvImportDialog::btTestClick()
     if (!Acting::Run(
             QStringLiteral("CantObtainData"),
             [&] {
-                table = readWholeFile(*reading, 0.3);
+                std::optional<CsvProblem> unclosedQuote;
+                table = readWholeFile(*reading, 0.3, &unclosedQuote);
                 if (table)
-                    problems = CheckAll(Database::main(), *table, *rules, LongOperation::rowSteps(0.3, 1),
-                                        nullptr, &ignored);
+                    problems =
+                        checkRead(*table, unclosedQuote, *rules, LongOperation::rowSteps(0.3, 1), &ignored);
             },
             Acting::AsLongWork{this, Preloz("Dialogs", "ReadingData")}))
         return;
@@ -285,33 +309,68 @@ void CsvImportDialog::btImportClick()
     const std::unique_ptr<CsvImportRules> rules = makeRules();
     std::optional<CsvTable> table;
     CsvImportResult result;
+    // What the backup has to tell waits for the end of the work, so that the import's own end is
+    // told last and no box stands over the progress.
+    StoreNotices backupNotices;
+    const auto backUp = [&backupNotices] {
+        const BackupOutcome backup = ImportBackup();
+        backupNotices = backup.notices;
+        return backup.made;
+    };
     // Stopped, the transaction of the rows is rolled back and nothing is stored.
-    if (!Acting::Run(
-            QStringLiteral("CantObtainData"),
-            [&] {
-                table = readWholeFile(*reading, 0.2);
-                if (table)
-                    result = RunImport(Database::main(), *table, *rules, CreateImportBackup,
-                                       LongOperation::rowSteps(0.2, 1));
-            },
-            Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")}))
+    const Acting::Tried importing = Acting::Try(
+        [&] {
+            std::optional<CsvProblem> unclosedQuote;
+            table = readWholeFile(*reading, 0.2, &unclosedQuote);
+            if (!table)
+                return;
+            // A broken file is not imported: its faults are named, as a check names them.
+            if (unclosedQuote)
+                result.problems = checkRead(*table, unclosedQuote, *rules, LongOperation::rowSteps(0.2, 1),
+                                            &result.ignored);
+            else
+                result = RunImport(Database::main(), *table, *rules, backUp, LongOperation::rowSteps(0.2, 1));
+        },
+        Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")});
+    // A stop tells nothing but that nothing was changed; a failure comes after what the backup had
+    // to tell.
+    if (importing.failure) {
+        ShowStoreNotices(backupNotices);
+        importing.failure.tell(QStringLiteral("CantObtainData"));
+    }
+    if (importing.outcome != Acting::Outcome::Done)
         return;
     if (!table)
         return;
     m_model->setRows(table->rows);
     switch (result.outcome) {
-    case CsvImportResult::Outcome::Imported:
-        // Told once the work is done, so no progress covers it.
+    case CsvImportResult::Outcome::Imported: {
+        // One box at the end: what the backup made, how many rows were stored, what was left out.
+        QStringList lines;
+        StoreNotices others;
+        for (const StoreNotice& notice : std::as_const(backupNotices)) {
+            if (notice.kind == StoreNotice::Kind::Information)
+                lines << notice.text;
+            else
+                others << notice;
+        }
+        ShowStoreNotices(others);
+        lines << FillPlaceholders(Preloz("Dialogs", "dlgICSVImported"),
+                                  {QLocale().toString(result.imported)});
         if (!result.ignored.isEmpty())
-            ShowInfo(CsvIgnoredText(result.ignored, true));
+            lines << QString() << CsvIgnoredText(result.ignored, true);
+        ShowInfo(lines.join(QLatin1Char('\n')));
         accept();
         break;
+    }
     case CsvImportResult::Outcome::BackupFailed:
-        // The backup told its failure itself.
+        // The backup tells its failure itself.
+        ShowStoreNotices(backupNotices);
         done(resultAfterFailedBackup());
         break;
     case CsvImportResult::Outcome::Problems:
     case CsvImportResult::Outcome::Failed:
+        ShowStoreNotices(backupNotices);
         showProblems(result.problems);
         break;
     }

@@ -96,7 +96,14 @@ private:
     std::optional<Reading> prepareReading() const;
     // On the worker of the check or the import: every row of the file with the assignments, its
     // reading the first `share` of the progress; none (the failure shown) when it cannot be read.
-    static std::optional<CsvTable> readWholeFile(Reading reading, double share);
+    // A quote that the file never closes goes to `unclosedQuote` as the problem of its row, and the
+    // table holds the rows before it.
+    static std::optional<CsvTable> readWholeFile(Reading reading, double share,
+                                                 std::optional<CsvProblem>* unclosedQuote);
+    // The check of the rows read (CheckAll), with the unclosed quote, if any, after the problems of
+    // the rows before it: the file's faults in their order.
+    static CsvProblems checkRead(const CsvTable& table, const std::optional<CsvProblem>& unclosedQuote,
+                                 CsvImportRules& rules, const CsvProgress& progress, CsvProblems* ignored);
     // Lists the problems in one error box and selects the first bad row.
     void showProblems(const CsvProblems& problems);
     void assignSelectedColumn(int fieldId);

@@ -76,6 +76,7 @@ void appendRows(QSqlQuery& q, QList<ListRow>& rows)
     const QSqlRecord record = q.record();
     const int id = record.indexOf(QStringLiteral("ID"));
     const int odometer = record.indexOf(QStringLiteral("TACHOMETR"));
+    const int watch = record.indexOf(QStringLiteral("HLIDAT"));
     const int date = record.indexOf(QStringLiteral("DATUM"));
     const int description = record.indexOf(QStringLiteral("POPIS"));
     const int price = record.indexOf(QStringLiteral("PRICE"));
@@ -84,6 +85,8 @@ void appendRows(QSqlQuery& q, QList<ListRow>& rows)
         row.id = q.value(id).toLongLong();
         if (odometer >= 0)
             row.odometer = q.value(odometer).toLongLong();
+        if (watch >= 0)
+            row.watch = q.value(watch).toInt();
         row.date = q.value(date).toDate();
         row.description = q.value(description).toString();
         if (price >= 0)

@@ -46,6 +46,7 @@ std::optional<Category> FirstDueCategory(Database& db, int vehicleId, const DueL
 struct ListRow {
     qint64 id = 0;
     qint64 odometer = 0; // maintenance items
+    int watch = 0;       // maintenance items: hlidat, 0 the odometer, 1 the date, 2 both
     QDate date;          // null when the stored date is NULL
     QString description;
     double price = 0; // repairs: the sum of the linked expenditures

@@ -80,7 +80,7 @@ void ExportTemplate(int vehicleId, const QString& vehicleText)
         return;
     if (!Acting::Run(failure, [&] { WriteTemplate(path, items); }))
         return;
-    ShowInfo(DialogText("FileCreatedSaved"));
+    ShowInfo(FillPlaceholders(DialogText("FileSavedAs"), {QDir::toNativeSeparators(path)}));
     OpenExportFolder(path);
 }
 

@@ -313,10 +313,13 @@ void TfmUdrzba::fillRows(const QList<ListRow>& rows, bool plainOdometer)
         QTreeWidgetItem* item = nullptr;
         switch (m_category) {
         case Category::Udrzba:
-            item = m_list->makeRow(
-                {plainOdometer ? QString::number(row.odometer) : locale.toString(row.odometer),
-                 DateFormat::FormatShortDate(row.date), row.description},
-                row.id);
+            // An item watched by its date alone has no odometer to reach: its column stays blank
+            // rather than showing the 0 it stores (here and in the print, which takes the list).
+            item = m_list->makeRow({row.watch == 1  ? QString()
+                                    : plainOdometer ? QString::number(row.odometer)
+                                                    : locale.toString(row.odometer),
+                                    DateFormat::FormatShortDate(row.date), row.description},
+                                   row.id);
             SortableList::setSortValue(item, 0, row.odometer);
             SortableList::setSortValue(item, 1, row.date);
             break;

@@ -167,7 +167,8 @@ void TfmUdrzbaEdit::btOkClick()
 
     const int vehicleId = CurrentVehicleId();
     RuleResult result;
-    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+    // The rules' read is part of the save: its failure is a failed save.
+    if (!Acting::Run(QStringLiteral("CantSaveData"), [&] {
             result = ApplyItemRules(
                 item, [&vehicleId] { return qint64(ReadVehicleStatus(vehicleId).currentOdometer); }, Today(),
                 IsShiftDown());

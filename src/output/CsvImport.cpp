@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
 

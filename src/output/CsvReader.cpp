@@ -147,16 +147,6 @@ private:
     int m_line = 1;
 };
 
-bool isBlankSeparator(QChar c)
-{
-    return c == kBlank || c == QChar(0x00A0) || c == QChar(0x202F);
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 } // namespace
 
 QChar CsvSeparatorFromText(const QString& text)
@@ -182,10 +172,10 @@ QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options)
         row.line = scanner.line();
         if (!scanner.readRow(&row.cells)) {
             const int dataRow = skip ? 0 : int(rows.size()) + 1;
-            throw CsvError(
-                dataRow > 0 ? FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line})
-                            : FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}),
-                dataRow);
+            if (dataRow == 0)
+                throw CsvError(FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}));
+            throw CsvError(FillPlaceholders(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line}),
+                           dataRow, row.line, std::move(rows));
         }
         if (skip)
             skip = false;
@@ -221,80 +211,4 @@ QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRo
     options.skipFirstRow = skipFirstRow;
     options.maxRows = count;
     return ReadCsvFile(path, options);
-}
-
-std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale)
-{
-    const std::optional<QString> number = ReadLocaleDecimal(text, locale);
-    if (!number)
-        return std::nullopt;
-    bool ok = false;
-    const double value = number->toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-std::optional<QString> ReadLocaleDecimal(const QString& text, const QLocale& locale)
-{
-    const QString s = text.trimmed();
-    const QString group = locale.groupSeparator();
-    const QString decimal = locale.decimalPoint();
-    const qsizetype end = s.size();
-    qsizetype i = 0;
-    QString number; // the value in the C form
-    if (i < end && (s.at(i) == QLatin1Char('-') || s.at(i) == QChar(0x2212))) {
-        number.append(QLatin1Char('-'));
-        ++i;
-    } else if (s.startsWith(locale.negativeSign()) && !locale.negativeSign().isEmpty()) {
-        number.append(QLatin1Char('-'));
-        i += locale.negativeSign().size();
-    } else if (i < end && s.at(i) == QLatin1Char('+')) {
-        ++i;
-    }
-    // The whole part: groups of three after the first, each behind one separator.
-    int digits = 0;
-    int groupLength = 0;
-    bool grouped = false;
-    while (i < end) {
-        const QChar c = s.at(i);
-        if (isDigit(c)) {
-            number.append(c);
-            ++digits;
-            ++groupLength;
-            ++i;
-            continue;
-        }
-        qsizetype separatorLength = 0;
-        if (!group.isEmpty() && QStringView(s).sliced(i).startsWith(group))
-            separatorLength = group.size();
-        else if (isBlankSeparator(c))
-            separatorLength = 1;
-        if (separatorLength == 0)
-            break;
-        if (groupLength == 0 || groupLength > 3 || (grouped && groupLength != 3))
-            return std::nullopt;
-        grouped = true;
-        groupLength = 0;
-        i += separatorLength;
-    }
-    if (grouped && groupLength != 3)
-        return std::nullopt;
-    if (i < end && QStringView(s).sliced(i).startsWith(decimal)) {
-        i += decimal.size();
-        number.append(QLatin1Char('.'));
-        const qsizetype fractionStart = i;
-        while (i < end && isDigit(s.at(i)))
-            number.append(s.at(i++));
-        digits += int(i - fractionStart);
-        if (i == fractionStart)
-            return std::nullopt;
-    }
-    if (i != end || digits == 0)
-        return std::nullopt;
-    return number;
-}
-
-QString LocaleNumberExample(const QLocale& locale)
-{
-    return locale.negativeSign() + QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("234") +
-           locale.decimalPoint() + QStringLiteral("56");
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include <QChar>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -21,32 +19,38 @@
 // The file is decoded as core/TextDecoding.h says. Whatever CsvWriter writes reads back as it
 // was written.
 
+// One data row: its cells and the file line (from 1) it begins on.
+struct CsvRow {
+    int line = 0;
+    QStringList cells;
+};
+
 // A file that cannot be read as CSV (a bad separator, no text, an unterminated quote). The
 // message is a finished text; the windows show it through CsvFailureText (CsvImport.h).
 class CsvError : public VozlogError
 {
 public:
-    // row: the data row (from 1, after a skipped first line) the fault is in; 0 when none.
-    explicit CsvError(QString message, int row = 0)
-        : VozlogError(QStringLiteral("ECsvError"), std::move(message)), m_row(row)
+    // row: the data row (from 1, after a skipped first line) the fault is in, and line the file
+    // line it begins on; 0 when none. rowsBefore: the data rows read before it, whole.
+    explicit CsvError(QString message, int row = 0, int line = 0, QList<CsvRow> rowsBefore = {})
+        : VozlogError(QStringLiteral("ECsvError"), std::move(message)), m_row(row), m_line(line),
+          m_rowsBefore(std::move(rowsBefore))
     {
     }
     int row() const { return m_row; }
+    int line() const { return m_line; }
+    const QList<CsvRow>& rowsBefore() const { return m_rowsBefore; }
 
 private:
     int m_row;
+    int m_line;
+    QList<CsvRow> m_rowsBefore;
 };
 
 // The separator from the separator box's text: exactly "TAB" is the tab character, any other
 // text its first character. A blank text, one starting with a blank or a double quote throws
 // CsvError.
 QChar CsvSeparatorFromText(const QString& text);
-
-// One data row: its cells and the file line (from 1) it begins on.
-struct CsvRow {
-    int line = 0;
-    QStringList cells;
-};
 
 // Called now and then during long work: done and total in any unit (bytes, rows).
 using CsvProgress = LongOperation::RowProgress;
@@ -59,7 +63,7 @@ struct CsvReadOptions {
 };
 
 // All data rows of a decoded text in one pass. An unterminated quote throws CsvError naming its
-// data row.
+// data row and line, with the rows before it.
 QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options);
 
 // The same for a file: throws FileError when it cannot be read, CsvError when it is no text
@@ -68,14 +72,3 @@ QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options);
 
 // The first `count` data rows of a file, as ReadCsvFile reads them (the import windows' preview).
 QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count);
-
-// A number as written in the locale: an optional sign, digits, the locale's group separator (or
-// a blank: space, no-break space) only between groups of three digits, the locale's decimal
-// separator; blanks around it are dropped. None for anything else, so "12,50" under en_US or
-// "12.50" under de_DE is refused rather than read as 1250.
-std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale = QLocale());
-// The same number, read by the same rule, as decimal text with a point and no grouping
-// ("-1234.50", ".5", "7"), so that a caller may cut or store its digits exactly.
-std::optional<QString> ReadLocaleDecimal(const QString& text, const QLocale& locale = QLocale());
-// An example of that form for messages: "-1,234.56" (en_US), "-1.234,56" (de_DE).
-QString LocaleNumberExample(const QLocale& locale = QLocale());

@@ -234,6 +234,15 @@ TTankovani BuildFirstRow(const CourseRow& row, const RowRules& rules)
     return t;
 }
 
+std::optional<qint64> ShownConsumption(const CourseRow& row, const CourseStep& step, const RowRules& rules)
+{
+    if (!step.distance || *step.distance < 1 || !step.consumption)
+        return std::nullopt;
+    if (rules.validOnly && rules.check != MainListMode::SuspiciousCheck && !measured(row, step))
+        return std::nullopt;
+    return step.consumption;
+}
+
 TTankovani BuildRow(const CourseRow& row, const CourseStep& step, const RowRules& rules)
 {
     TTankovani t = plainValues(row, rules);
@@ -245,11 +254,10 @@ TTankovani BuildRow(const CourseRow& row, const CourseStep& step, const RowRules
     if (noDistance) {
         t.Ikona = MarkNoDistance;
     } else {
-        const bool shown =
-            !rules.validOnly || rules.check == MainListMode::SuspiciousCheck || measured(row, step);
-        if (shown) {
+        if (const std::optional<qint64> shown = ShownConsumption(row, step, rules)) {
             t.PrumernaSpotreba = FormatConsumption(spotreba);
             t.PrumernaSpotrebaNo = ConvertConsumption(spotreba);
+            t.ConsumptionHundredths = qint32(*shown);
         } else {
             t.PrumernaSpotreba = kNoValue;
         }

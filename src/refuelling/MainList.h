@@ -46,6 +46,9 @@ struct TTankovani {
     int Id = 0;
     int Tachometr = 0;
     int VzdalenostNo = 0; // km from the previous row of the list
+    // The consumption shown, in hundredths of l/100 km as the list computed it; meaningful only
+    // where PrumernaSpotrebaNo holds a value.
+    qint32 ConsumptionHundredths = 0;
     quint8 Ikona = MarkNone;
     bool PredVymenouTacho = false; // dated before the vehicle's last odometer replacement
 };
@@ -120,6 +123,39 @@ struct RowRules {
 };
 // The rules from the settings for a check; the vehicle's values are the caller's.
 RowRules ReadRowRules(MainListMode check);
+
+// The consumption the list shows for a row after the row before it, in hundredths of l/100 km:
+// none without a positive distance, and none for a consumption that is not measured (a partial
+// refuelling, or the full one after it) while the rules show valid consumptions only.
+std::optional<qint64> ShownConsumption(const CourseRow& row, const CourseStep& step, const RowRules& rules);
+
+// The average of the consumptions: one rule for every figure that carries that name (the print's
+// figure under the list's consumption column, the statistics' "Average of the consumptions"), so
+// that the same rows give the same figure everywhere. It is the mean of the consumptions the list
+// shows for the rows (ShownConsumption; a row without one takes no part), taken in l/100 km at
+// the list's hundredths, the sum over the count cut toward zero at hundredths as the engine's AVG
+// cuts it, and only then converted to the display unit. It is not the vehicle's average
+// consumption (OdometerStatus::quickConsumption), which is the fuel over the distance of all its
+// refuellings and is named so.
+class AverageOfConsumptions
+{
+public:
+    void add(std::optional<qint64> shownHundredths)
+    {
+        if (shownHundredths)
+            m_average.add(*shownHundredths);
+    }
+    void add(const TTankovani& row)
+    {
+        if (row.PrumernaSpotrebaNo)
+            m_average.add(row.ConsumptionHundredths);
+    }
+    // l/100 km; none when no row shows a consumption.
+    std::optional<double> litresPer100km() const { return m_average.value(kConsumptionDecimals); }
+
+private:
+    ScaledAverage m_average;
+};
 
 TTankovani BuildFirstRow(const CourseRow& row, const RowRules& rules);
 // A further row, with what it takes from the row before it in the list.

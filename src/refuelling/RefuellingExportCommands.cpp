@@ -137,8 +137,7 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
         const ListExportContext context = contextOf(list);
         const RefuellingReportTexts texts = RefuellingReportHeading(context);
         const std::vector<TTankovani> rows = list.rows();
-        const ReportVariables variables =
-            RefuellingReportVariables(texts, qsizetype(rows.size()), context.quickConsumption);
+        const ReportVariables variables = RefuellingReportVariables(texts, rows, context.quickConsumption);
         if (pdf) {
             WriteExport(nullptr, listExportName(list.vehicle, QStringLiteral("pdf"), true),
                         [&](QIODevice& device) {

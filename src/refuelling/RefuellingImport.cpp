@@ -119,7 +119,7 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int line,
     for (const auto& n : numbers) {
         if (n.text.isEmpty())
             continue;
-        n.value = ReadLocaleNumber(n.text);
+        n.value = ReadShownNumber(n.text);
         if (!n.value)
             return CsvBadNumberMessage(caption(n.field), n.text);
     }

@@ -65,6 +65,18 @@ ReportItem reportTotal(const RefuellingReportColumn& c, ReportAggregate::Functio
     return item;
 }
 
+// Under the consumption column: the average of the consumptions by its one rule
+// (AverageOfConsumptions), which the program computes; the report's own average of the column
+// would be a mean of rounded, converted values.
+ReportItem averageOfConsumptions()
+{
+    const RefuellingReportColumn& c = kReportColumns[ColSpotreba];
+    ReportItem item = ReportItem::textItem(c.x, 1, c.width, 5.5, QStringLiteral("[prumerSpotreb]"));
+    item.font.bold = true;
+    item.align = Qt::AlignRight;
+    return item;
+}
+
 } // namespace
 
 ReportDefinition RefuellingReportDefinition()
@@ -122,8 +134,9 @@ ReportDefinition RefuellingReportDefinition()
         data.items << hidden;
     }
 
-    // The sums under their columns, and on a line of its own under them the count and the
-    // average consumption: beside the sums there is no room for them in every language and unit.
+    // The sums and the average of the consumptions under their columns, and on a line of its own
+    // under them the count and the vehicle's average consumption: beside the sums there is no room
+    // for them in every language and unit.
     ReportBand summary{ReportBand::Kind::Summary, 13, {}, false, {}};
     ReportItem count = ReportItem::textItem(1, 7, kReportWidth - 2, 5.5, QStringLiteral("[polozek]"));
     count.font.bold = true;
@@ -133,7 +146,7 @@ ReportDefinition RefuellingReportDefinition()
     summary.items << reportRule(0) << count
                   << reportTotal(kReportColumns[ColCena], Function::Sum, kTwoDecimalsValue)
                   << reportTotal(kReportColumns[ColCerpano], Function::Sum, kTwoDecimalsValue)
-                  << reportTotal(kReportColumns[ColSpotreba], Function::Average, kTwoDecimalsValue)
+                  << averageOfConsumptions()
                   << reportTotal(kReportColumns[ColUjeto], Function::Sum,
                                  {ReportFormat::Kind::Number, 0, false});
 
@@ -191,8 +204,8 @@ RefuellingReportTexts RefuellingReportHeading(const ListExportContext& context)
     return texts;
 }
 
-ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qsizetype rowCount,
-                                          double quickConsumption)
+ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts,
+                                          const std::vector<TTankovani>& rows, double quickConsumption)
 {
     const QString volume = Settings::Objem.read();
     ReportVariableTable table;
@@ -207,9 +220,19 @@ ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qs
     table.set(QStringLiteral("sloupecSpotreba"), Preloz("Other", "ColAverage"));
     table.set(QStringLiteral("sloupecPoznamka"), Preloz("Other", "ColNote"));
     table.set(QStringLiteral("sloupecRidic"), Preloz("Other", "ColDriver"));
-    table.set(QStringLiteral("polozek"), CountText(rowCount, QStringLiteral("1_Item")) +
-                                             QStringLiteral(" / ") + FormatConsumption(quickConsumption) +
+    // The vehicle's average consumption stands named beside the count: the figure under the
+    // consumption column is another one.
+    table.set(QStringLiteral("polozek"), CountText(qsizetype(rows.size()), QStringLiteral("1_Item")) +
+                                             QStringLiteral(" / ") + Preloz("Other", "AverageCons") +
+                                             QStringLiteral(": ") + FormatConsumption(quickConsumption) +
                                              QLatin1Char(' ') + ConsumptionUnitLabel());
+    AverageOfConsumptions average;
+    for (const TTankovani& row : rows)
+        average.add(row);
+    const std::optional<double> averageOfConsumptions = average.litresPer100km();
+    table.set(QStringLiteral("prumerSpotreb"),
+              averageOfConsumptions ? FormatNumber(ConvertConsumption(*averageOfConsumptions), 2)
+                                    : QString());
     table.setPageFooterTexts();
     return table.callback();
 }

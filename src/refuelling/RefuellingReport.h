@@ -34,8 +34,10 @@ struct RefuellingReportTexts {
 // the other modes their year and month, the checks what they look for.
 RefuellingReportTexts RefuellingReportHeading(const ListExportContext& context);
 
-// The report's variables, their names matched without regard to letter case.
-ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qsizetype rowCount,
-                                          double quickConsumption);
+// The report's variables, their names matched without regard to letter case: besides the texts,
+// "polozek" (the number of rows and the vehicle's average consumption `quickConsumption`) and
+// "prumerSpotreb" (the average of the rows' consumptions, AverageOfConsumptions).
+ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts,
+                                          const std::vector<TTankovani>& rows, double quickConsumption);
 
 } // namespace Refuelling

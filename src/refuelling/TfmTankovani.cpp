@@ -610,9 +610,10 @@ void TfmTankovani::btUlozitClick()
 
 std::optional<CheckedEntry> TfmTankovani::runChecks()
 {
-    // A database error reports and keeps the window open: nothing unchecked is saved.
+    // A database error reports and keeps the window open: nothing unchecked is saved. The checks'
+    // reads are part of the save the user asked for, so a failure of theirs is a failed save.
     const auto lookUpIds = [this] {
-        return Acting::InTransaction(QStringLiteral("CantObtainData"), [this](Database& db) {
+        return Acting::InTransaction(QStringLiteral("CantSaveData"), [this](Database& db) {
             m_entryIds = LookUpEntryIds(db, m_ui->cboTypPHM->currentText(), m_ui->cboPlatba->currentText(),
                                         m_ui->cboPumpa->currentText());
         });
@@ -644,7 +645,7 @@ std::optional<CheckedEntry> TfmTankovani::runChecks()
     const int vehicleId = CurrentVehicleId();
     OdometerBounds bounds;
     if (checkOdometer) {
-        if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+        if (!Acting::InTransaction(QStringLiteral("CantSaveData"), [&](Database& db) {
                 bounds = TripBookBounds(db, vehicleId, checked.date, status.lastOdometerChangeDate);
             }))
             return std::nullopt;
@@ -676,8 +677,7 @@ std::optional<CheckedEntry> TfmTankovani::runChecks()
         const VehicleLogState* log = vehicleLog();
         if (const VehicleLog* held = log ? log->heldLog(vehicleId) : nullptr) {
             excluded = CheckNeighbours(held->course, in);
-        } else if (!Acting::InTransaction(current == Mode::New ? QStringLiteral("CantObtainData")
-                                                               : QStringLiteral("CantSaveData"),
+        } else if (!Acting::InTransaction(QStringLiteral("CantSaveData"),
                                           [&](Database& db) { excluded = CheckNeighbours(db, in); })) {
             return std::nullopt;
         }

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
@@ -991,12 +993,31 @@ bool PrintChartPage(const QPicture& page, QPrinter& printer, QString* error)
     return true;
 }
 
-QString ChartFileName(const QString& typed, ChartFileType type)
+ChartFile ChartFileFor(const QString& typed, ChartFileType chosen)
 {
-    const QString extension = type == ChartFileType::Jpeg  ? QStringLiteral(".jpg")
-                              : type == ChartFileType::Bmp ? QStringLiteral(".bmp")
-                                                           : QStringLiteral(".svg");
-    return typed.endsWith(extension, Qt::CaseInsensitive) ? typed : typed + extension;
+    const QString extension = chosen == ChartFileType::Jpeg  ? QStringLiteral("jpg")
+                              : chosen == ChartFileType::Bmp ? QStringLiteral("bmp")
+                                                             : QStringLiteral("svg");
+    const QString suffix = QFileInfo(typed).suffix();
+    if (suffix.isEmpty())
+        return {typed + QLatin1Char('.') + extension, chosen};
+    // The type the extension names: one the chart is written in is kept; another picture's would
+    // name the file falsely and goes; a dot that starts no picture's extension ("chart 2.5") is
+    // part of the name.
+    bool picture = false;
+    for (const QMimeType& type : QMimeDatabase().mimeTypesForFileName(QFileInfo(typed).fileName())) {
+        if (type.inherits(QStringLiteral("image/jpeg")))
+            return {typed, ChartFileType::Jpeg};
+        if (type.inherits(QStringLiteral("image/bmp")))
+            return {typed, ChartFileType::Bmp};
+        if (type.inherits(QStringLiteral("image/svg+xml")) &&
+            suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+            return {typed, ChartFileType::Svg};
+        picture = picture || type.name().startsWith(QLatin1String("image/"));
+    }
+    if (picture)
+        return {typed.left(typed.size() - suffix.size()) + extension, chosen};
+    return {typed + QLatin1Char('.') + extension, chosen};
 }
 
 bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error)

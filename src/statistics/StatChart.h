@@ -160,8 +160,15 @@ namespace Statistics
 // The file types a chart is saved as, in the order of the save dialog's filter.
 enum class ChartFileType { Jpeg, Bmp, Svg };
 
-// The typed name with the type's extension, added only when the name lacks it (in any case).
-QString ChartFileName(const QString& typed, ChartFileType type);
+// The file a name typed into the save dialog stands for, under the type of the filter chosen: a
+// name that ends in an extension of one of the types (".jpg", ".jpeg", ".bmp", ".svg", in any
+// case) is written as it is, in that type; one that ends in the extension of another picture
+// format (".png") gets the chosen type's extension in place of it; any other name gets it added.
+struct ChartFile {
+    QString name;
+    ChartFileType type;
+};
+ChartFile ChartFileFor(const QString& typed, ChartFileType chosen);
 // Writes the chart as shown (JPEG and BMP from its image, SVG drawn) under fileName, whole or not
 // at all, replacing a file there; false with the reason in *error.
 bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error);

@@ -208,11 +208,10 @@ void StatChartMenu::UlozitJako1Click()
     if (typed.isEmpty())
         return;
     m_chartFileType = std::max(0, int(filters.indexOf(selected)));
-    const auto type = ChartFileType(m_chartFileType);
-    const QString fileName = ChartFileName(typed, type);
+    const ChartFile file = ChartFileFor(typed, ChartFileType(m_chartFileType));
     QString reason;
-    if (!SaveChart(*GrafObj, fileName, type, &reason))
-        ShowError(FillPlaceholders(Dlg("dlgStatCantSaveChart"), {fileName, reason}));
+    if (!SaveChart(*GrafObj, file.name, file.type, &reason))
+        ShowError(FillPlaceholders(Dlg("dlgStatCantSaveChart"), {file.name, reason}));
 }
 
 } // namespace Statistics

@@ -36,7 +36,7 @@ QString Count(double value)
     return FormatNumber(value, 0);
 }
 
-// Two decimals, no thousands separators.
+// Two decimals, no thousands separators: figures other than money.
 QString Plain(double value)
 {
     return FormatFixed(value, 2);
@@ -74,9 +74,11 @@ struct RangeFigures {
     std::optional<CourseRow> lowest;
     std::optional<CourseRow> cheapest;
     std::optional<CourseRow> dearest;
-    // The measured consumptions (above 0), of all rows and of each kind of driving but the
-    // combined one.
-    Refuelling::ScaledAverage consumption;
+    // Which consumptions the main list shows for these rows ([obecne] PlatnaSpotreba), and so
+    // which ones the average of the consumptions takes.
+    Refuelling::RowRules listRules;
+    Refuelling::AverageOfConsumptions averageOfConsumptions;
+    // The measured consumptions (above 0) of each kind of driving but the combined one.
     Refuelling::ScaledAverage byKind[3];
     qint64 distanceKm = 0; // the sum of the steps' distances
 
@@ -94,11 +96,9 @@ struct RangeFigures {
         totals.add(row);
         distanceKm += step.distance.value_or(0);
         gapDays += step.gapDays.value_or(0);
-        if (step.consumption && *step.consumption > 0) {
-            consumption.add(*step.consumption);
-            if (row.mistoJizdy >= 0 && row.mistoJizdy < 3)
-                byKind[row.mistoJizdy].add(*step.consumption);
-        }
+        averageOfConsumptions.add(Refuelling::ShownConsumption(row, step, listRules));
+        if (step.consumption && *step.consumption > 0 && row.mistoJizdy >= 0 && row.mistoJizdy < 3)
+            byKind[row.mistoJizdy].add(*step.consumption);
         // Only a strictly larger or smaller value replaces the one held: the rows come by date and
         // reading, so the earliest of equal values stays.
         if (!first) {
@@ -222,6 +222,7 @@ void Build::run()
         m_fuelId = FuelIdByName(m_db, r.fuelName).value_or(-1);
 
     m_change = Refuelling::ReadLastOdometerChange(m_db, r.vehicleId);
+    m_range.listRules = Refuelling::ReadRowRules(MainListMode::Normal);
     r.progress.at(0.05);
     // One read of the vehicle's refuellings carries the range's figures (count, distance, sums,
     // extremes, the last refuelling's driver, the consumption averages) and the quick consumption;
@@ -488,8 +489,8 @@ void Build::priceRows()
 {
     const int priceDecimals = Settings::DesMistaCenaL.read();
     if (m_range.count >= 2) {
-        // Only measured consumptions: the row across a replacement is negative.
-        const double average = m_range.consumption.value(Refuelling::kConsumptionDecimals).value_or(0);
+        // By the one rule of that figure, as the print of the same rows gives it.
+        const double average = m_range.averageOfConsumptions.litresPer100km().value_or(0);
         add(Dlg("dlgStatAverageFromAverConsumption"), FormatConsumption(average), m_consumptionUnit);
     }
     const auto price = [&](double value) { return FormatPricePerVolume(value, priceDecimals); };
@@ -519,7 +520,7 @@ void Build::distanceRows()
         const QString perKm =
             Dlg("dlgStatAverPricePerKm") + QLatin1Char(' ') + m_distanceUnit + QStringLiteral(" (");
         const auto perDistance = [&](double cost) {
-            return distance > 0 ? Plain(cost / ConvertDistance(distance)) : kNone;
+            return distance > 0 ? Money(cost / ConvertDistance(distance)) : kNone;
         };
         add(perKm + Dlg("dlgStatFuelOnly") + QLatin1Char(')'), perDistance(m_range.fuelCost()), m_currency);
         briefLast(true);

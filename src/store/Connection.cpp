@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -183,6 +184,11 @@ bool IsOldOnDiskStructureError(const QString& message)
     return message.toUpper().contains(QStringLiteral("UNSUPPORTED ON-DISK STRUCTURE"));
 }
 
+bool IsFileHeldByAnotherProcessError(const QString& message)
+{
+    return message.contains(QStringLiteral("already opened with engine instance"), Qt::CaseInsensitive);
+}
+
 ConnectResult OpenConnection(UpgradeBackup backup)
 {
     Database& db = Database::main();
@@ -200,6 +206,13 @@ ConnectResult OpenConnection(UpgradeBackup backup)
             return {ConnectOutcome::NeedsConversion,
                     {StoreNotice::of(StoreNotice::Kind::SystemInformation,
                                      Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"))}};
+        // The engine's words ("I/O error during lock ...") say nothing a user can act on.
+        if (!g_remoteDatabase && IsFileHeldByAnotherProcessError(e.message()))
+            return {ConnectOutcome::Failed,
+                    {StoreNotice::of(StoreNotice::Kind::Error,
+                                     Preloz("Dialogs", "CantConnectToDBW") + QStringLiteral("\n\n") +
+                                         FillPlaceholders(Preloz("Dialogs", "DBUsedByAnotherProgram"),
+                                                          {QDir::toNativeSeparators(params.databaseName)}))}};
         return {ConnectOutcome::Failed, {connectFailure(e)}};
     }
     // The engine has started and the file is open: the warm-up's attachment is done with.

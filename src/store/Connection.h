@@ -72,3 +72,6 @@ void OdpojDBExecute();
 // The upper-cased engine message that tells that a file has an on-disk structure this engine
 // cannot read.
 bool IsOldOnDiskStructureError(const QString& message);
+// The engine message that tells that another process holds a local file open: the embedded engine
+// opens a file for one process only (a second copy of the program, a tool such as isql).
+bool IsFileHeldByAnotherProcessError(const QString& message);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 #include "store/FirebirdStatus.h"
+#include "store/RecordNames.h"
 
 namespace
 {
@@ -110,7 +112,12 @@ bool readsOnly(const QString& sql)
 
 // The record a writing statement waited for, as far as its text tells: the table, and the id when
 // the statement names its row by the id (the last value bound).
-QString recordOf(const QString& sql, const QVariantList& values)
+struct WaitedRecord {
+    QString table;
+    std::optional<qint64> id;
+};
+
+WaitedRecord recordOf(const QString& sql, const QVariantList& values)
 {
     static const QRegularExpression table(
         QStringLiteral("^\\s*(?:UPDATE\\s+OR\\s+INSERT\\s+INTO|UPDATE|DELETE\\s+FROM|INSERT\\s+INTO|MERGE\\s+"
@@ -120,10 +127,12 @@ QString recordOf(const QString& sql, const QVariantList& values)
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch name = table.match(sql);
     if (!name.hasMatch())
-        return QString();
-    QString record = name.captured(1).toLower();
-    if (byId.match(sql).hasMatch() && !values.isEmpty())
-        record += QStringLiteral(" (id %1)").arg(values.last().toString());
+        return {};
+    WaitedRecord record{name.captured(1).toLower(), std::nullopt};
+    bool ok = false;
+    const qint64 id = values.isEmpty() ? 0 : values.last().toLongLong(&ok);
+    if (byId.match(sql).hasMatch() && ok)
+        record.id = id;
     return record;
 }
 
@@ -406,11 +415,14 @@ void Database::run(QSqlQuery& query, const QString& sql, const QVariantList& val
     if (statementEnds(ran) && !ran && !LongOperation::stopRequested()) {
         // Broken off by the bound on lock waits: a conflict when it waited for a record, else only a
         // slow statement, which runs again to its end without the bound.
-        if (recordWaitsOfTransaction() > 0)
-            throw DatabaseError(
-                FillPlaceholders(Preloz("Dialogs", "RecordLockedByOther"),
-                                 {recordOf(sql, values), QString::number(lockTimeout().count() / 1000.0)}),
-                QStringLiteral("EIBInterBaseError"));
+        if (recordWaitsOfTransaction() > 0) {
+            // Named as the user knows it, read as it was before the other user's change.
+            const WaitedRecord waited = recordOf(sql, values);
+            throw DatabaseError(FillPlaceholders(Preloz("Dialogs", "RecordLockedByOther"),
+                                                 {NameOfRecord(handle(), waited.table, waited.id),
+                                                  QString::number(lockTimeout().count() / 1000.0)}),
+                                QStringLiteral("EIBInterBaseError"));
+        }
         statementBegins(false);
         ran = query.exec();
         statementEnds(ran);

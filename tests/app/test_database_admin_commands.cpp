@@ -461,9 +461,12 @@ void TestDatabaseAdminCommands::compressionWritesTheArchive()
     QVERIFY(progress.size() >= 2);
     QCOMPARE(progress.first(), saving + "0%");
     QCOMPARE(progress.last(), saving + "100 %");
-    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "Done")});
-    QTRY_VERIFY_WITH_TIMEOUT(!m_world->window.noticeShown, 5000);
-    QVERIFY(m_world->dialogs.shown.isEmpty());
+    // The end is told in a box that names the archive, once the work is over.
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_world->dialogs.shown[0].text,
+             FillPlaceholders(Preloz("Dialogs", "DBCompressedInto"), {QDir::toNativeSeparators(archive)}));
+    QVERIFY(!m_world->window.noticeShown);
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
 }
@@ -497,7 +500,6 @@ void TestDatabaseAdminCommands::compressionFailureReconnects()
     const QString text = m_world->dialogs.shown[0].text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantCreateFile")), qPrintable(text));
     QVERIFY2(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")), qPrintable(text));
-    QVERIFY(!m_world->window.notices.contains(Preloz("Dialogs", "Done")));
     QVERIFY(!m_world->window.noticeShown);
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include "../store/StoreFixtures.h"
@@ -65,6 +67,9 @@ void TestDatabaseConnection::shownAndEndedAsOpeningCameTo_data()
         << "old on-disk structure" << false
         << QStringList{Preloz("Dialogs", "OldDBFoundMustUpdate"), Preloz("Dialogs", "DBBackupCreated"),
                        Preloz("Dialogs", "OldDBNeedsOldTool")};
+    // A second copy of the program, or a tool, holds the file: said in words a user can act on,
+    // not in the engine's.
+    QTest::newRow("held by another process") << "held" << false << QStringList{QStringLiteral("held")};
 }
 
 void TestDatabaseConnection::shownAndEndedAsOpeningCameTo()
@@ -88,6 +93,26 @@ void TestDatabaseConnection::shownAndEndedAsOpeningCameTo()
         QVERIFY(bytes.open(QIODevice::ReadWrite));
         QVERIFY(bytes.seek(18));
         QVERIFY(bytes.putChar(char(11)));
+    }
+    // The embedded engine of another process (isql) holds the file until its input ends.
+    QProcess holder;
+    const auto release = qScopeGuard([&holder] {
+        holder.closeWriteChannel();
+        holder.waitForFinished(10000);
+    });
+    if (file == QLatin1String("held")) {
+        holder.setProcessChannelMode(QProcess::MergedChannels);
+        holder.start(QStringLiteral("isql-fb"),
+                     {QStringLiteral("-user"), QStringLiteral("vozlog"), dbPath()});
+        QVERIFY2(holder.waitForStarted(10000), "isql-fb is missing: install firebird3.0-utils");
+        holder.write("SELECT 'attached' FROM rdb$database;\n");
+        QString said;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (said += QString::fromUtf8(holder.readAll())).contains(QStringLiteral("attached")),
+            qPrintable(said), 15000);
+        boxes = QStringList{Preloz("Dialogs", "CantConnectToDBW") + QStringLiteral("\n\n") +
+                            FillPlaceholders(Preloz("Dialogs", "DBUsedByAnotherProgram"),
+                                             {QDir::toNativeSeparators(dbPath())})};
     }
 
     QCOMPARE(ConnectDatabaseOrEnd(), opened);

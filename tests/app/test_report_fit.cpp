@@ -139,6 +139,7 @@ Laid refuelling()
         row.CenaZaL = 99.999;
         row.CerpanoL = 99999.99;
         row.PrumernaSpotrebaNo = 99.99;
+        row.ConsumptionHundredths = 9999;
         row.PrumernaSpotreba = QStringLiteral("99.99");
         row.Ridic = kDriver;
         row.Poznamka = kNote;
@@ -151,7 +152,7 @@ Laid refuelling()
     const Refuelling::RefuellingReportTexts texts{QStringLiteral("Refuellings ") + kPlace, kNote, kNote};
     laid.heading = texts.heading;
     laid.document = LayoutReport(*laid.definition, Refuelling::RefuellingReportData(*owned),
-                                 Refuelling::RefuellingReportVariables(texts, qsizetype(rows.size()), 99.99));
+                                 Refuelling::RefuellingReportVariables(texts, rows, 99.99));
     return laid;
 }
 

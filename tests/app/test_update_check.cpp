@@ -286,6 +286,20 @@ private slots:
         QCOMPARE(leftInTemp(), QStringList());
     }
 
+    // The page with the latest version that no browser opens is told, as any address is.
+    void latestVersionPageThatDoesNotOpenIsTold()
+    {
+        server->serve(kVersionPath, response("gone", 404));
+        desktop->opens = false;
+        QCOMPARE(check(), Outcome::ServerFailed);
+        QCOMPARE(desktop->openedUrls, QList<QUrl>{latestVersionPage()});
+        QCOMPARE(dialogsShown->shown.size(), 2);
+        QCOMPARE(dialogsShown->shown[0].className, QStringLiteral("TfmWarn"));
+        QCOMPARE(dialogsShown->shown[1].className, QStringLiteral("TfmError"));
+        QVERIFY2(dialogsShown->shown[1].text.contains(latestVersionPage().toDisplayString()),
+                 qPrintable(dialogsShown->shown[1].text));
+    }
+
     void theSilentRunWritesToTheSplashAndStatusBarOnly_data()
     {
         QTest::addColumn<HttpsTestServer::Response>("version");

@@ -22,6 +22,7 @@ private slots:
     void wholeNumber();
     void shownNumber_data();
     void shownNumber();
+    void numberExampleReadsBack();
 };
 
 void TestTypedNumbers::number_data()
@@ -170,54 +171,88 @@ void TestTypedNumbers::shownNumber_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("digits"); // the number as decimal text; empty: no number
     QTest::addColumn<std::optional<double>>("value");
     const std::optional<double> none;
-    const auto row = [](const char* name, const char* locale, const QString& text,
+    const auto row = [](const char* name, const char* locale, const QString& text, const QString& digits,
                         std::optional<double> value) {
-        QTest::newRow(name) << QString::fromLatin1(locale) << text << value;
+        QTest::newRow(name) << QString::fromLatin1(locale) << text << digits << value;
     };
 
-    // The locale's grouping, where the locale writes it or not.
-    row("millions, English", "en_US", "1,234,567.25", 1234567.25);
-    row("millions, Czech", "cs_CZ", QStringLiteral("1\u00a0234\u00a0567,25"), 1234567.25);
-    row("Czech groups as plain blanks", "cs_CZ", "1 234 567,25", 1234567.25);
-    row("millions, German", "de_DE", "1.234.567,25", 1234567.25);
-    row("groups out of place", "en_US", "12,34,567", 1234567.0);
-    row("no groups", "cs_CZ", "1234567,25", 1234567.25);
+    // The locale's grouping, where the locale writes it or not; blanks group in every locale.
+    row("millions, English", "en_US", "1,234,567.25", "1234567.25", 1234567.25);
+    row("millions, Czech", "cs_CZ", QStringLiteral("1\u00a0234\u00a0567,25"), "1234567.25", 1234567.25);
+    row("Czech groups as plain blanks", "cs_CZ", "1 234 567,25", "1234567.25", 1234567.25);
+    row("Czech narrow no-break space", "cs_CZ", QStringLiteral("1\u202f234,50"), "1234.50", 1234.5);
+    row("millions, German", "de_DE", "1.234.567,25", "1234567.25", 1234567.25);
+    row("blank groups in English", "en_US", "1 234.50", "1234.50", 1234.5);
+    row("no groups", "cs_CZ", "1234567,25", "1234567.25", 1234567.25);
+    row("India's own grouping", "en_IN", "12,34,567.50", "1234567.50", 1234567.5);
+    row("groups of three in India", "en_IN", "1,234,567.50", "1234567.50", 1234567.5);
+    // Groups of three only: any other grouping is no number, never a number of other digits.
+    row("groups of two", "en_US", "12,34,567", "", none);
+    row("group of two before the decimals", "en_US", "12,34.50", "", none);
+    row("decimal comma in English", "en_US", "12,50", "", none);
+    row("decimal point in German", "de_DE", "12.50", "", none);
+    row("group of four", "en_US", "12,3456", "", none);
+    row("first group of four", "en_US", "1234,567", "", none);
+    row("blank inside the digits", "en_US", "12 5", "", none);
     // The group separator is never a decimal one; otherwise either separator.
-    row("comma groups in English", "en_US", "1,234", 1234.0);
-    row("point groups in German", "de_DE", "1.234", 1234.0);
-    row("point in Czech", "cs_CZ", "1234.5", 1234.5);
-    row("comma in Czech", "cs_CZ", "0,29", 0.29);
+    row("comma groups in English", "en_US", "1,234", "1234", 1234.0);
+    row("point groups in German", "de_DE", "1.234", "1234", 1234.0);
+    row("point in Czech", "cs_CZ", "12.50", "12.50", 12.5);
+    row("comma in Czech", "cs_CZ", "0,29", "0.29", 0.29);
+    row("comma in German", "de_DE", "12,50", "12.50", 12.5);
+    row("only a fraction", "en_US", ".5", "0.5", 0.5);
+    row("no fraction after the point", "en_US", "5.", "5", 5.0);
+    row("many digits", "en_US", "123456789012345678901.99", "123456789012345678901.99",
+        123456789012345678901.99);
     // Blanks around, a sign.
-    row("blanks around", "cs_CZ", QStringLiteral(" \t12,5\u00a0"), 12.5);
-    row("negative", "en_US", "-1,234.5", -1234.5);
-    row("plus", "cs_CZ", "+3", 3.0);
+    row("blanks around", "cs_CZ", QStringLiteral(" \t12,5\u00a0"), "12.5", 12.5);
+    row("negative", "en_US", "-1,234.5", "-1234.5", -1234.5);
+    row("negative, third decimal", "cs_CZ", "-12,349", "-12.349", -12.349);
+    row("minus sign", "de_DE", QStringLiteral("\u22120,5"), "-0.5", -0.5);
+    row("plus", "en_US", "+1,234.5", "1234.5", 1234.5);
     // No number.
-    row("empty", "en_US", "", none);
-    row("blank", "cs_CZ", "  ", none);
-    row("equals sign", "en_US", "=", none);
-    row("formula", "en_US", "=1+2", none);
-    row("unit after it", "cs_CZ", QStringLiteral("12 K\u010d"), none);
-    row("group first", "en_US", ",5", none);
-    row("group last", "en_US", "1,", none);
-    row("doubled group", "cs_CZ", "1  234", none);
-    row("group among the decimals", "en_US", "1.234,5", none);
-    row("two decimal separators", "cs_CZ", "1,2,3", none);
-    row("blank where groups are no blanks", "en_US", "1 234", none);
-    row("exponent", "en_US", "1e3", none);
-    row("infinity", "en_US", "inf", none);
+    row("empty", "en_US", "", "", none);
+    row("blank", "cs_CZ", "  ", "", none);
+    row("a sign alone", "en_US", "-", "", none);
+    row("equals sign", "en_US", "=", "", none);
+    row("formula", "en_US", "=1+2", "", none);
+    row("unit after it", "cs_CZ", QStringLiteral("12 K\u010d"), "", none);
+    row("SQL after it", "en_US", "1000 OR 1=1", "", none);
+    row("group first", "en_US", ",5", "", none);
+    row("group last", "en_US", "1,", "", none);
+    row("doubled group", "cs_CZ", "1  234", "", none);
+    row("group among the decimals", "en_US", "1.234,5", "", none);
+    row("two decimal separators", "cs_CZ", "1,2,3", "", none);
+    row("exponent", "en_US", "1e3", "", none);
+    row("infinity", "en_US", "inf", "", none);
 }
 
 void TestTypedNumbers::shownNumber()
 {
     QFETCH(QString, locale);
     QFETCH(QString, text);
+    QFETCH(QString, digits);
     QLocale::setDefault(QLocale(locale));
     QTEST(ReadShownNumber(text), "value");
     // The locale the caller names decides, not the default one.
     QLocale::setDefault(QLocale::c());
     QTEST(ReadShownNumber(text, QLocale(locale)), "value");
+    // The digits as written, by the same rule.
+    const std::optional<TypedNumber> parsed = ParseShownNumber(text, QLocale(locale));
+    QCOMPARE(parsed ? parsed->decimalText() : QString(), digits);
+}
+
+// The form the messages show is one the reader takes, and the default locale is the one used.
+void TestTypedNumbers::numberExampleReadsBack()
+{
+    for (const char* name : {"en_US", "de_DE", "cs_CZ"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        QCOMPARE(ReadShownNumber(LocaleNumberExample()), std::optional<double>(-1234.56));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_GUILESS_MAIN(TestTypedNumbers)

@@ -1390,21 +1390,29 @@ def start_for_import(w):
     start(w)
 
 
+def import_end_text(w, rows):
+    """The one box at the end of an import: what its backup made, then how many rows it stored
+    (grouped as the locale writes numbers)."""
+    count = "".join(re.escape(c) if c.isdigit() else "[,.\u00a0\u202f ]?" for c in f"{rows:,}")
+    text = w.texts("Dialogs", "DBBackupCreated") + "\n" + w.texts("Dialogs", "dlgICSVImported", "@ROWS@")
+    return re.compile(re.escape(text).replace("@ROWS@", count))
+
+
 def import_csv_small(w):
-    """File > Import > From CSV of a 5-row file: "The database backup has been made", which the
-    import's backup told, shows once the whole import has returned (its 5 refuellings stored); the
-    box takes a click on OK, and the import completes."""
+    """File > Import > From CSV of a 5-row file: one box at the end, once the whole import has
+    returned (its 5 refuellings stored), says that the backup was made and that 5 rows were
+    imported; it takes a click on OK, and the import completes."""
     start_for_import(w)
     path = w.home / "five.csv"
     refuelling_csv(path, 5)
     open_refuelling_import(w, path)
     w.watch(sql="SELECT COUNT(*) FROM tankovani")
     w.click("TfmImportCSV", "btImport")
-    w.wait_window("TfmInfo", 15, "the box of the import's backup")
-    if box_text(w, "TfmInfo") != w.texts("Dialogs", "DBBackupCreated"):
+    w.wait_window("TfmInfo", 15, "the box of the import's end")
+    end = import_end_text(w, 5)
+    if not says(box_text(w, "TfmInfo"), end):
         raise Failure(f"the box says {box_text(w, 'TfmInfo')!r}")
-    expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == "5",
-                           "the 5 refuellings were stored")
+    expect_told_after_work(w, end, lambda r: stored(r) == "5", "the 5 refuellings were stored")
     answer_box(w, "TfmInfo", "btOk")
     w.wait_window_gone("TfmImportCSV", 30, "the import to complete")
     w.wait(lambda: main_list_count(w) == 5, 10, "the 5 refuellings in the main list")
@@ -1428,8 +1436,9 @@ def expect_stopped_quietly(w, after=0):
 def import_csv_large(w):
     """The import of a 30,000-row file, whose progress shows first: cancelled from its progress,
     it stores nothing, tells nothing of its backup, the main window says that nothing was changed
-    and the import window is back; started again, its backup's box shows once every row is stored
-    and the progress has gone, is answered by Enter, and the import completes."""
+    and the import window is back; started again, the box of its end (the backup made, the rows
+    imported) shows once every row is stored and the progress has gone, is answered by Enter, and
+    the import completes."""
     start_for_import(w)
     path = w.home / "large.csv"
     rows_in_file = 30_000
@@ -1452,7 +1461,7 @@ def import_csv_large(w):
     w.click("TfmImportCSV", "btImport")
     w.wait_window(PROGRESS, 15, "the progress of the import")
     read_box(w, "TfmInfo", 60)
-    expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == str(rows_in_file),
+    expect_told_after_work(w, import_end_text(w, rows_in_file), lambda r: stored(r) == str(rows_in_file),
                            f"the {rows_in_file} refuellings were stored", after)
     w.key("Return")
     try:
@@ -1675,9 +1684,9 @@ def expect_boxes(texts, expected):
 
 
 def expenditure_import(w):
-    """The expenditures' CSV import of a 5-row file from the expenditures window: its backup's box
-    shows once the 5 expenditures are stored and is answered with a click; they are in the list
-    afterwards."""
+    """The expenditures' CSV import of a 5-row file from the expenditures window: the box of its end
+    (the backup made, the rows imported) shows once the 5 expenditures are stored and is answered
+    with a click; they are in the list afterwards."""
     use_base(w)
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     path = w.home / "expenditures.csv"
@@ -1695,7 +1704,7 @@ def expenditure_import(w):
     w.watch(sql="SELECT COUNT(*) FROM vydaje WHERE popis STARTING WITH 'Parking '")
     w.click("TfmImportVydaju", "btImport")
     texts = answer_boxes(w, lambda: not w.window("TfmImportVydaju") and not w.window(PROGRESS), 30)
-    expect_boxes(texts, [w.texts("Dialogs", "DBBackupCreated")])
+    expect_boxes(texts, [import_end_text(w, 5)])
     expect_told_after_work(w, texts[0], lambda r: stored(r) == "5", "the 5 expenditures were stored")
     w.wait(lambda: len(rows(w, "TfmVydaje", "lvVydaje")) == before + 5, 10, "the 5 expenditures in the list")
 
@@ -1796,8 +1805,8 @@ def template_import(w):
 
 
 def sigterm_with_box(w):
-    """SIGTERM while the box of long work is open (the CSV import's backup box, which shows once
-    the import has stored its refuellings) ends the program within 5 seconds, with its settings
+    """SIGTERM while the box of long work is open (the box of the CSV import's end, which shows
+    once the import has stored its refuellings) ends the program within 5 seconds, with its settings
     written (the window placement it saves at its end) and the imported refuellings kept."""
     use_base(w)
     sql(w, "DELETE FROM tankovani;")
@@ -1810,8 +1819,7 @@ def sigterm_with_box(w):
     w.watch(sql="SELECT COUNT(*) FROM tankovani")
     w.click("TfmImportCSV", "btImport")
     read_box(w, "TfmInfo", 15)
-    expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == "5",
-                           "the 5 refuellings were stored")
+    expect_told_after_work(w, import_end_text(w, 5), lambda r: stored(r) == "5", "the 5 refuellings were stored")
     w.note("SIGTERM")
     w.program.send_signal(signal.SIGTERM)
     try:
@@ -2135,7 +2143,7 @@ def each_delay(w, case, window):
 
 
 def import_notice_answered_ahead(w, delay):
-    """Start import, then Return `delay` ms later: the notice of the import's backup shows once the
+    """Start import, then Return `delay` ms later: the notice of the import's end shows once the
     import has stored its refuellings, the Return answers it as soon as it shows, and the import
     completes."""
     path = w.home / f"ahead-{delay}.csv"
@@ -2156,7 +2164,7 @@ def import_notice_answered_ahead(w, delay):
                       f"{'still open' if w.window('TfmImportCSV') else 'gone'}")
     w.wait(lambda: main_list_count(w) == count + 5, 10, "the 5 imported refuellings in the main list")
     try:
-        expect_told_after_work(w, w.texts("Dialogs", "DBBackupCreated"), lambda r: stored(r) == str(count + 5),
+        expect_told_after_work(w, import_end_text(w, 5), lambda r: stored(r) == str(count + 5),
                                "the 5 refuellings were stored", after)
     except Failure as e:
         raise Failure(f"Start import, Return {delay} ms later: {e}")

@@ -191,8 +191,10 @@ void TestLedgerImportWindow::importFromTheLedgerWindow()
     QVERIFY(ids.contains(QVariant(m_category)));
     QCOMPARE(fileShown, file);
     QVERIFY(usedItemsDisabled);
+    // One box at the end, after the work: the backup made, then the import's own end.
     QCOMPARE(m_world->dialogs.texts().mid(1),
-             QStringList{QStringLiteral("The database backup has been made.")});
+             QStringList{QStringLiteral(
+                 "The database backup has been made.\nThe import is complete. Rows imported: 2.")});
     const QList<QVariantMap> rows = Rows(
         Database::main(), QStringLiteral("SELECT aid, typ, datum, popis, %1 AS cena FROM %2 ORDER BY datum")
                               .arg(AmountAsText(QStringLiteral("cena")), LedgerOfRow().table));

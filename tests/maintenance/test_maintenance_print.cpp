@@ -108,6 +108,7 @@ private slots:
     void pdfThatDoesNotOpenIsExplained();
     void rowsAsTheListShowsThem_data();
     void rowsAsTheListShowsThem();
+    void itemWatchedByDateAloneHasNoOdometer();
     void repairsPricesAndSum();
     void printShowsThePreview();
     void templatesChosenWithShift();
@@ -283,6 +284,27 @@ void TestMaintenancePrint::rowsAsTheListShowsThem()
     QCOMPARE(printed, order);
     // The search result shows its odometer as the list does: plain digits.
     QVERIFY2(text.contains(filtered ? "3000" : "3,000"), qPrintable(text));
+}
+
+// An item watched by its date alone has no odometer to reach: the list and the print leave its
+// odometer blank instead of the 0 it stores; items that watch the odometer show theirs.
+void TestMaintenancePrint::itemWatchedByDateAloneHasNoOdometer()
+{
+    AddItem(m_car, 1, 0, QDate(2026, 6, 1), QStringLiteral("Wash"));
+    AddItem(m_car, 0, 1500, QDate(2026, 5, 1), QStringLiteral("Oil"));
+    AddItem(m_car, 2, 0, QDate(2026, 7, 1), QStringLiteral("Belt"));
+    QStringList listed;
+    const QString path = exportPdf([&listed](TfmUdrzba& w) {
+        auto* list = w.findChild<QTreeWidget*>(QStringLiteral("lvSeznamUdr"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed << list->topLevelItem(i)->text(2) + QLatin1Char('=') + list->topLevelItem(i)->text(0);
+    });
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"Belt=0", "Oil=1,500", "Wash="}));
+    const QString text = PdfTools::text(path);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("6/1/2026[ \\t]+Wash"))), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("5/1/2026\\s+1,500\\s+Oil"))), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("7/1/2026\\s+0\\s+Belt"))), qPrintable(text));
 }
 
 // A repair without linked expenditures prints no price and adds nothing to the sum.

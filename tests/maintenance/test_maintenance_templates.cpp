@@ -236,7 +236,9 @@ void TestMaintenanceTemplates::exportWritesKeysInOrder()
                             "opakovat-km=0\nopakovat-mesice=0\npopis=Belt\n"
                             "[2]\ntachometr=15000\ndatum=10.05.2025\noddel-data=.\nhlidat=2\nopakovat=1\n"
                             "opakovat-km=15000\nopakovat-mesice=12\npopis=Oil and filter change\n"));
-    QCOMPARE(m_dialogs->texts().mid(1), QStringList{dialogText("FileCreatedSaved")});
+    // The box names the file it wrote.
+    QCOMPARE(m_dialogs->texts().mid(1),
+             QStringList{FillPlaceholders(dialogText("FileSavedAs"), {QDir::toNativeSeparators(path)})});
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(TemplateFolder())});
     // What was written reads back as it was.
     const QList<TemplateItem> items = ReadTemplate(path, kToday);
@@ -272,9 +274,10 @@ void TestMaintenanceTemplates::templateFolderThatDoesNotOpenIsTold()
     const QString path = m_env->dataFolder() + QStringLiteral("templates/Car.vlu");
     QVERIFY(QFile::exists(path));
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(TemplateFolder())});
-    QCOMPARE(m_dialogs->texts().mid(1), (QStringList{dialogText("FileCreatedSaved"),
-                                                     FillPlaceholders(dialogText(qPrintable(reason)),
-                                                                      {QDir::toNativeSeparators(path)})}));
+    QCOMPARE(
+        m_dialogs->texts().mid(1),
+        (QStringList{FillPlaceholders(dialogText("FileSavedAs"), {QDir::toNativeSeparators(path)}),
+                     FillPlaceholders(dialogText(qPrintable(reason)), {QDir::toNativeSeparators(path)})}));
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
 }
 
@@ -353,7 +356,10 @@ void TestMaintenanceTemplates::exportRefusals()
     } else if (how == "path") {
         QCOMPARE(QDir(TemplateFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{SanitizeFileName("A/B [1AB 2345]") + ".vlu"});
-        QVERIFY(texts.contains(dialogText("FileCreatedSaved")));
+        QVERIFY(texts.contains(FillPlaceholders(
+            dialogText("FileSavedAs"),
+            {QDir::toNativeSeparators(
+                QDir(TemplateFolder()).filePath(SanitizeFileName("A/B [1AB 2345]") + ".vlu"))})));
     } else {
         QVERIFY2(texts.last().startsWith(dialogText("dlgMntCantCreateTmpl")), qPrintable(texts.last()));
         QVERIFY(texts.last().contains(QStringLiteral("templates")));

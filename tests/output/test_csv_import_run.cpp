@@ -11,6 +11,7 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "output/CsvImport.h"
@@ -56,7 +57,7 @@ public:
         const QDate date = DateFormat::ParseShortDate(values.value(Date));
         if (!date.isValid())
             problems->append(CsvBadDateMessage(QStringLiteral("Date"), values.value(Date)));
-        const std::optional<double> amount = ReadLocaleNumber(values.value(Amount));
+        const std::optional<double> amount = ReadShownNumber(values.value(Amount));
         if (!amount)
             problems->append(CsvBadNumberMessage(QStringLiteral("Amount"), values.value(Amount)));
         if (!problems->isEmpty())
@@ -173,8 +174,8 @@ private slots:
         QTest::addColumn<QVector<int>>("assignments");
         QTest::addColumn<Problems>("problems");
         const QVector<int> all{Date, Amount, Description};
-        QTest::newRow("bad last row") << "1.3.2022;10;a\n2.3.2022;20;b\n3.3.2022;12.50;c\n"
-                                      << all << Problems{{3, CsvBadNumberMessage("Amount", "12.50")}};
+        QTest::newRow("bad last row") << "1.3.2022;10;a\n2.3.2022;20;b\n3.3.2022;1.234,50;c\n"
+                                      << all << Problems{{3, CsvBadNumberMessage("Amount", "1.234,50")}};
         QTest::newRow("every bad row, every problem")
             << "2022-03-05;10;a\n1.3.2022;;b\n31.02.2022;x;c\n1.3.2022 10:00;1;d\n"
             << all
@@ -347,7 +348,7 @@ private slots:
                 chunk.clear();
             }
         }
-        chunk += "1.3.2022;12.50;last\r\n"; // not a number of the cs_CZ form
+        chunk += "1.3.2022;1.234,50;last\r\n"; // not a number of the cs_CZ form
         QCOMPARE(file.write(chunk), chunk.size());
         file.close();
 
@@ -361,8 +362,9 @@ private slots:
         ExpenditureRules rules;
         const CsvImportResult result = RunImport(Database::main(), t, rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
-        QCOMPARE(pairs(result.problems),
-                 (Problems{{rows, CsvBadNumberMessage(QStringLiteral("Amount"), QStringLiteral("12.50"))}}));
+        QCOMPARE(
+            pairs(result.problems),
+            (Problems{{rows, CsvBadNumberMessage(QStringLiteral("Amount"), QStringLiteral("1.234,50"))}}));
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
     }
 

@@ -293,6 +293,8 @@ inline Refuelling::TTankovani ListRow(const QDate& date, int odometer, double li
     row.CenaZaL = pricePerLitre;
     row.Cena = price;
     row.PrumernaSpotrebaNo = consumption;
+    // Hundredths of l/100 km, cut as the list cuts them.
+    row.ConsumptionHundredths = consumption ? qint32(*consumption * 100 + 1e-6) : 0;
     row.PrumernaSpotreba = consumption ? FormatConsumption(*consumption) : QStringLiteral("---");
     row.VzdalenostNo = distance;
     row.Vzdalenost = QString::number(distance);

@@ -55,6 +55,8 @@ private slots:
 
     void importThroughTheCommand();
     void checkListsEveryBadRow();
+    void faultsBeforeAnUnclosedQuoteAreNamedWithIt_data();
+    void faultsBeforeAnUnclosedQuoteAreNamedWithIt();
     void checkPassesAGoodFile();
     void cellsPastTheFirstRowAreLeftOutAndNamed();
     void noFileChosen();
@@ -223,18 +225,50 @@ void TestImportWindow::cellsPastTheFirstRowAreLeftOutAndNamed()
     const QString leftOut =
         QStringLiteral("Line 3: Left out: column 6 (\"tank\") (the first row has only 5 columns).");
     const QStringList texts = m_dialogs->texts();
-    QCOMPARE(texts.size(), 4); // the window, the check, the backup, the import
+    QCOMPARE(texts.size(), 3); // the window, the check, the import's end with the backup made
     QCOMPARE(texts.at(1), QStringLiteral("Every row of the file can be imported.\n\n"
                                          "Values past the columns of the first row will be left out:\n") +
                               leftOut);
-    QCOMPARE(texts.at(3), QStringLiteral("The file was imported. Values past the columns of its first row "
-                                         "were left out:\n") +
+    QCOMPARE(texts.at(2), QStringLiteral("The database backup has been made.\nThe import is complete. Rows "
+                                         "imported: 2.\n\nThe file was imported. Values past the columns of "
+                                         "its first row were left out:\n") +
                               leftOut);
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(refuellingCount(), 3);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamky FROM tankovani WHERE tachometr = 1600"))
                  .toString(),
              QStringLiteral("full"));
+}
+
+// A quote the file never closes is named after the faults of the rows before it, by the check and
+// by the import alike; nothing is stored and no backup is made.
+void TestImportWindow::faultsBeforeAnUnclosedQuoteAreNamedWithIt_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("check") << "btTest";
+    QTest::newRow("import") << "btImport";
+}
+
+void TestImportWindow::faultsBeforeAnUnclosedQuoteAreNamedWithIt()
+{
+    QFETCH(QString, button);
+    const QString file = writeFile({"2/1/2021;1500;100;30;", "3/1/2021;16x0;100;30;",
+                                    "4/1/2021;1700;100;30;\"full", "5/1/2021;1800;100;30;"});
+    bool stayedOpen = false;
+    importCommand([&](TfmImportCSV* window) {
+        prepare(window, file);
+        child<QPushButton>(window, qPrintable(button))->click();
+        stayedOpen = window->isVisible();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(
+        m_dialogs->texts().mid(1),
+        QStringList{QStringLiteral("Line 3: \"16x0\" in the column Odometer is not a number; write it as "
+                                   "-1,234.56.\nLine 4: The quote opened in row 3 (line 4 of the file) "
+                                   "is never closed.")});
+    QCOMPARE(refuellingCount(), 1);
+    QCOMPARE(ListBackups(true).size(), 0);
 }
 
 void TestImportWindow::checkPassesAGoodFile()

@@ -391,7 +391,7 @@ void TestRefuellingExportCommands::pdfReadsBack()
     const QString text = PdfTools::text(path);
     for (const QString& expected : {heading, QStringLiteral("Year:2021 / Month:March"),
                                     QStringLiteral("Refuelled: > 40 l"), kNoteQuotes, kNoteFormula,
-                                    QStringLiteral("3 records / %1 l/100 km")
+                                    QStringLiteral("3 records / Average consumption: %1 l/100 km")
                                         .arg(FormatConsumption(m_main->vehicleStatus().quickConsumption)),
                                     QStringLiteral("Page: 1 / 1")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));

@@ -200,17 +200,19 @@ void TestRefuellingReport::polozekCountsItsRows()
     // The Czech words differ for each group, so a wrong choice shows.
     m_world->env.setLanguage(QStringLiteral("czech"));
     const QString word = Preloz(QStringLiteral("Other"), wordKey);
-    const ReportVariables variables = RefuellingReportVariables({}, rows, 6.5);
+    const ReportVariables variables =
+        RefuellingReportVariables({}, std::vector<TTankovani>(size_t(rows)), 6.5);
+    // The vehicle's average consumption named: the figure under the consumption column is another.
     QCOMPARE(variables(QStringLiteral("polozek")).toString(),
-             QStringLiteral("%1 %2 / 6.50 l/100 km").arg(rows).arg(word));
+             QStringLiteral("%1 %2 / %3: 6.50 l/100 km").arg(rows).arg(word, Preloz("Other", "AverageCons")));
 }
 
 void TestRefuellingReport::variablesIgnoreLetterCase()
 {
     QVERIFY(Settings::Objem.write(QStringLiteral("gal")));
     QVERIFY(Settings::Delka.write(QStringLiteral("mi")));
-    const ReportVariables variables =
-        RefuellingReportVariables({QStringLiteral("H"), QStringLiteral("F1"), QStringLiteral("F2")}, 3, 0);
+    const ReportVariables variables = RefuellingReportVariables(
+        {QStringLiteral("H"), QStringLiteral("F1"), QStringLiteral("F2")}, std::vector<TTankovani>(3), 0);
     const QList<QPair<QString, QString>> expected = {
         {"NADPIS", "H"},
         {"Filtr", "F1"},
@@ -224,7 +226,8 @@ void TestRefuellingReport::variablesIgnoreLetterCase()
         {"sloupecSpotreba", "Consumption"},
         {"sloupecPoznamka", "Note"},
         {"sloupecRidic", "Driver"},
-        {"polozek", "3 records /  -  l/100 km"},
+        {"polozek", "3 records / Average consumption:  -  l/100 km"},
+        {"PRUMERSPOTREB", ""}, // no row shows a consumption
         {"vytvorenodne", "Created on"},
         {"Programem", "with the program"},
         {"NAZEVVERZEPROG", "Vozlog " + VersionText()},
@@ -248,8 +251,7 @@ void TestRefuellingReport::builtInReportOnePage()
     const std::vector<TTankovani> rows = Fixture::ExportRows();
     const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::TankVolumeCheck));
     const ReportDocument document =
-        LayoutReport(definition, RefuellingReportData(rows),
-                     RefuellingReportVariables(texts, qsizetype(rows.size()), 6.5));
+        LayoutReport(definition, RefuellingReportData(rows), RefuellingReportVariables(texts, rows, 6.5));
     QCOMPARE(document.pages.size(), 1);
     const QString created =
         QStringLiteral("Created on 3/14/2026 9:26:53 AM with the program Vozlog ") + VersionText();
@@ -265,7 +267,7 @@ void TestRefuellingReport::builtInReportOnePage()
                      "3/10/2021", "10,600", "1,239.00", "42.00", "29.50", "7.00", "600", "Say \"hi\"; ok",
                      "4/20/2021", "11,200", "37,345.68", "30.25", "1,234.57", "5.04", "600", "Eva Mala",
                      // the summary: the average leaves out the line without consumption
-                     "3 records / 6.50 l/100 km", "39,979.68", "117.25", "6.02", "1,200",
+                     "3 records / Average consumption: 6.50 l/100 km", "39,979.68", "117.25", "6.02", "1,200",
                      // the page footer
                      created, "Page: 1 / 1"}));
 }
@@ -291,7 +293,7 @@ void TestRefuellingReport::lineHighlights()
     rows[0].Ikona = MarkNone;
     const ReportDefinition definition = RefuellingReportDefinition();
     const ReportDocument document =
-        LayoutReport(definition, RefuellingReportData(rows), RefuellingReportVariables({}, 5, 6.5));
+        LayoutReport(definition, RefuellingReportData(rows), RefuellingReportVariables({}, rows, 6.5));
     QTEST(lineFills(document), "fills");
 }
 
@@ -305,7 +307,7 @@ void TestRefuellingReport::pdfPagesAndPageNumbers()
     const ReportDefinition definition = RefuellingReportDefinition();
     const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::Normal));
     const ReportDocument document =
-        LayoutReport(definition, RefuellingReportData(rows), RefuellingReportVariables(texts, 40, 6.5));
+        LayoutReport(definition, RefuellingReportData(rows), RefuellingReportVariables(texts, rows, 6.5));
     const QString path = m_world->file(QStringLiteral("list.pdf"));
     ReportRenderer::writePdf(document, path, texts.heading);
 
@@ -321,7 +323,8 @@ void TestRefuellingReport::pdfPagesAndPageNumbers()
     QVERIFY2(first.contains(QStringLiteral("Page: 1 / 2")), qPrintable(first));
     QVERIFY2(!first.contains(QStringLiteral("Row 40")), qPrintable(first));
     QVERIFY2(second.contains(QStringLiteral("Row 40")), qPrintable(second));
-    QVERIFY2(second.contains(QStringLiteral("40 records / 6.50 l/100 km")), qPrintable(second));
+    QVERIFY2(second.contains(QStringLiteral("40 records / Average consumption: 6.50 l/100 km")),
+             qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("48,000.00")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("Page: 2 / 2")), qPrintable(second));
 }
@@ -353,7 +356,7 @@ void TestRefuellingReport::summaryCountOnOneLine()
         list.push_back(Fixture::ListRow(QDate(2021, 1, 1).addDays(i), 10000 + 500 * i, 40, 30, 1200, 6, 500,
                                         QString(), QString(), MarkNone));
     const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::Normal));
-    const ReportVariables variables = RefuellingReportVariables(texts, rows, 6.5);
+    const ReportVariables variables = RefuellingReportVariables(texts, list, 6.5);
     const QString count = variables(QStringLiteral("polozek")).toString();
     const ReportDefinition definition = RefuellingReportDefinition();
     const ReportDocument document = LayoutReport(definition, RefuellingReportData(list), variables);
@@ -382,8 +385,8 @@ void TestRefuellingReport::builtInSavedAsTemplatePrintsTheSame()
     const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::TankVolumeCheck));
     QStringList printed;
     for (const ReportDefinition* definition : {&builtIn, &reloaded}) {
-        const ReportDocument document =
-            LayoutReport(*definition, RefuellingReportData(rows), RefuellingReportVariables(texts, 3, 6.5));
+        const ReportDocument document = LayoutReport(*definition, RefuellingReportData(rows),
+                                                     RefuellingReportVariables(texts, rows, 6.5));
         const QString path = m_world->file(QStringLiteral("list-%1.pdf").arg(printed.size()));
         ReportRenderer::writePdf(document, path, texts.heading);
         printed << PdfTools::text(path);

@@ -928,7 +928,8 @@ void TestRefuellingWindow::databaseErrorDuringTheChecksKeepsTheWindowOpen()
     Database::main().close();
     save();
     QCOMPARE(m_world->dialogs.shown.size(), 1);
-    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    // The checks' reads are part of the save: what failed is the save.
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_saves, 0);
     QCOMPARE(edit("ledTachometr")->text(), QStringLiteral("10800"));

@@ -126,6 +126,9 @@ void TestServerConnectionLoss::saveFailsOnceAndSucceedsWhenTheServerIsBack()
     // The window, then one box that says what happened and what to do.
     QCOMPARE(m_dialogs->shown.size(), 2);
     QCOMPARE(m_dialogs->shown[1].objectName, QStringLiteral("TfmError"));
+    // A save that failed says so, whichever of its steps met the lost server first.
+    QVERIFY2(m_dialogs->shown[1].text.startsWith(Preloz("Dialogs", "CantSaveData")),
+             qPrintable(m_dialogs->shown[1].text));
     QVERIFY(m_dialogs->shown[1].text.endsWith(Preloz("Dialogs", "DatabaseConnectionLost")));
     QCOMPARE(Scalar(db(), QStringLiteral("SELECT COUNT(*) FROM tankovani")).toInt(), 1);
     QCOMPARE(Scalar(db(), QStringLiteral("SELECT poznamky FROM tankovani")).toString(),

@@ -1,7 +1,8 @@
 // Deleting a refuelling on a database server while another attachment holds the refuelling's
 // record in a transaction of its own (another user changing it): the program is neither held up
 // nor does it store anything later. The delete ends within the lock timeout with a message that
-// names the record, or, stopped meanwhile, ends at once and commits nothing when the lock goes.
+// names the record as the user knows it, or, stopped meanwhile, ends at once and commits nothing
+// when the lock goes.
 // Skipped without the server of tools/fbserver-for-tests.sh.
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "RecordLockHolder.h"
 #include "TestServer.h"
 #include "TestSupport.h"
+#include "core/DateFormat.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/Acting.h"
@@ -84,10 +86,10 @@ private slots:
         QVERIFY2(took.elapsed() < kTimeoutMilliseconds + kMarginMilliseconds,
                  qPrintable(QString::number(took.elapsed())));
         QVERIFY(other.holding());
-        // The message names the record and the bound that was in force.
+        // The message names the record as the user knows it and the bound that was in force.
         const QString told =
             FillPlaceholders(Preloz("Dialogs", "RecordLockedByOther"),
-                             {QStringLiteral("tankovani (id %1)").arg(m_id), kTimeoutMilliseconds / 1000});
+                             {lockedRecordText(), QString::number(kTimeoutMilliseconds / 1000.0)});
         QVERIFY2(m_dialogs->anyContains(told), qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
         QCOMPARE(refuellings(), 1);
     }
@@ -127,7 +129,7 @@ private slots:
             QVERIFY2(took.elapsed() < kTimeoutMilliseconds + kMarginMilliseconds,
                      qPrintable(QString::number(took.elapsed())));
             QVERIFY(other.holding());
-            QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
+            QVERIFY2(m_dialogs->anyContains(lockedRecordText()),
                      qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
         } // the other lets go
         QCOMPARE(storedNote(), QString());
@@ -159,6 +161,14 @@ private slots:
     }
 
 private:
+    // The record named as the user knows it: by its date and reading, never by table and id.
+    static QString lockedRecordText()
+    {
+        return FillPlaceholders(
+            Preloz("Dialogs", "RecordRefueling"),
+            {DateFormat::FormatShortDate(QDate(2024, 3, 1)), QLocale().toString(1000) + " km"});
+    }
+
     QString storedNote()
     {
         Database reader(QStringLiteral("reader"));

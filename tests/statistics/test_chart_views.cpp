@@ -478,6 +478,11 @@ void TestChartViews::saveAs_data()
     QTest::newRow("jpeg typed") << "x.JPG" << 0 << "x.JPG" << QByteArray("jpeg");
     QTest::newRow("bitmap") << "chart" << 1 << "chart.bmp" << QByteArray("bmp");
     QTest::newRow("svg") << "chart.svg" << 2 << "chart.svg" << QByteArray("svg");
+    // A typed extension of one of the types decides the type; another picture's is replaced.
+    QTest::newRow("bitmap typed, JPEG chosen") << "x.bmp" << 0 << "x.bmp" << QByteArray("bmp");
+    QTest::newRow("jpeg typed, SVG chosen") << "x.jpeg" << 2 << "x.jpeg" << QByteArray("jpeg");
+    QTest::newRow("png typed, JPEG chosen") << "chart.png" << 0 << "chart.jpg" << QByteArray("jpeg");
+    QTest::newRow("a dot in the name") << "chart 2.5" << 1 << "chart 2.5.bmp" << QByteArray("bmp");
 }
 
 void TestChartViews::saveAs()
@@ -507,7 +512,8 @@ void TestChartViews::saveAs()
     // The entry chosen stays preselected for the run.
     chartMenu().UlozitJako1->trigger();
     QCOMPARE(m_desktop->preselectedSaveFilters, (QStringList{filters[0], filters[filter]}));
-    QVERIFY(QFile::exists(folder.filePath(ChartFileName(QStringLiteral("again"), ChartFileType(filter)))));
+    QVERIFY(
+        QFile::exists(folder.filePath(ChartFileFor(QStringLiteral("again"), ChartFileType(filter)).name)));
 }
 
 void TestChartViews::saveFailure()

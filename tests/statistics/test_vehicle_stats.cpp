@@ -1,7 +1,10 @@
 #include <QtTest>
 
 #include "StatsFixtures.h"
+#include "core/DisplayUnits.h"
+#include "core/Settings.h"
 #include "refuelling/MainList.h"
+#include "refuelling/RefuellingReport.h"
 #include "statistics/StatsRange.h"
 #include "statistics/VehicleStatsBuilder.h"
 
@@ -64,6 +67,8 @@ private slots:
 
     void figuresOfThreeRefuellings();
     void figuresInGallonsAndMiles();
+    void averageOfConsumptionsAsThePrintGivesIt_data();
+    void averageOfConsumptionsAsThePrintGivesIt();
     void oneRefuellingDropsTheAverages();
     void tankFromTheLargestRefuelling();
     void tankAgreesWithTheMainList();
@@ -118,7 +123,9 @@ void TestVehicleStats::figuresOfThreeRefuellings()
     QCOMPARE(stats.rows.front().kind, RowKind::Header);
     QCOMPARE(stats.rows.front().label, QStringLiteral("Octavia [AB123]"));
     QCOMPARE(stats.rows.front().value, kBlockMark);
-    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatAverageFromAverConsumption")), QStringLiteral("7.50"));
+    // The list shows neither consumption as a valid one (a partial refuelling and the full one
+    // after it): no average of the consumptions.
+    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatAverageFromAverConsumption")), QStringLiteral(" - "));
     QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatTotalDistance")), QStringLiteral("1,000"));
     QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatTotalFuel")), QStringLiteral("70.00/105.00"));
     QCOMPARE(ValueOf(stats.rows, QStringLiteral("Km/l")), QStringLiteral("14"));
@@ -137,6 +144,57 @@ void TestVehicleStats::figuresInGallonsAndMiles()
     QCOMPARE(ValueOf(stats.rows, QStringLiteral("Average price per mi (fuel only)")), QStringLiteral("5.07"));
     QVERIFY(Find(stats.rows, Dlg("dlgStatDistanceFullTank"))->label.endsWith(QStringLiteral("(11 gal)")));
     QVERIFY(Find(stats.rows, Dlg("dlgStatDistanceReserve"))->label.endsWith(QStringLiteral("(1.32 gal)")));
+}
+
+// The average of the consumptions by its one rule, on the statistics' page and under the
+// consumption column of the print of the same rows: the consumptions the list shows, their mean
+// cut at hundredths (not rounded), converted only then.
+void TestVehicleStats::averageOfConsumptionsAsThePrintGivesIt_data()
+{
+    QTest::addColumn<bool>("validOnly"); // [obecne] PlatnaSpotreba
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<double>>("litres"); // at 1000, 1500, 2000, ... km
+    QTest::addColumn<QString>("partial");      // the refuellings that were not full, by their 1-based place
+    QTest::addColumn<double>("average");       // l/100 km
+    // 6.30, 6.41 and 6.42: a mean of 6.3766..., cut to 6.37.
+    const QList<double> cut{40, 31.5, 32.05, 32.1};
+    QTest::newRow("the mean cut") << true << 0 << cut << QString() << 6.37;
+    QTest::newRow("the mean cut, then in UK gallons") << true << 1 << cut << QString() << 6.37;
+    // 8.00 (the 2nd), then the partial 3rd (8.00 from the 2nd's 40 l) and the full 4th after it
+    // (7.00), which are no valid consumptions, then 6.60 (the 5th).
+    const QList<double> partial{40, 40, 30, 35, 33};
+    QTest::newRow("valid consumptions only") << true << 0 << partial << "3" << 7.3;
+    QTest::newRow("every consumption") << false << 0 << partial << "3" << 7.4;
+}
+
+void TestVehicleStats::averageOfConsumptionsAsThePrintGivesIt()
+{
+    QFETCH(bool, validOnly);
+    QFETCH(int, unit);
+    QFETCH(QList<double>, litres);
+    QFETCH(QString, partial);
+    QFETCH(double, average);
+    QVERIFY(Settings::PlatnaSpotreba.write(validOnly));
+    Fixture::UseDisplayUnits(unit);
+    const auto restore = qScopeGuard([] {
+        Fixture::UseDisplayUnits(0);
+        QVERIFY(Settings::PlatnaSpotreba.write(true));
+    });
+    const int car = Fixture::AddVehicle(QStringLiteral("Average"), 50, 6);
+    for (int i = 0; i < litres.size(); ++i)
+        Fixture::AddRefuelling(car, {QDate(2023, 1, 1).addDays(10 * i), 1000 + 500 * i, litres[i], 30,
+                                     partial.contains(QString::number(i + 1)) ? "n" : "p"});
+
+    const QString expected = FormatConsumption(average);
+    QCOMPARE(ValueOf(BuildYear(car).rows, Dlg("dlgStatAverageFromAverConsumption")), expected);
+
+    Refuelling::MainListRequest list;
+    list.vehicleId = car;
+    list.period = {2023, 0};
+    list.rules = Refuelling::ReadRowRules(MainListMode::Normal);
+    const std::vector<Refuelling::TTankovani> rows = Refuelling::LoadMainList(Database::main(), list).rows;
+    QCOMPARE(Refuelling::RefuellingReportVariables({}, rows, 0)(QStringLiteral("prumerSpotreb")).toString(),
+             expected);
 }
 
 void TestVehicleStats::oneRefuellingDropsTheAverages()
@@ -452,9 +510,13 @@ void TestVehicleStats::vehicleWithoutTypeOwnerOrFuel()
 {
     const int car = ThreeRefuellings();
     Exec(Database::main(), QStringLiteral("UPDATE auta SET cena=?, vin=? WHERE id=?"),
-         {100000, QStringLiteral("VIN1"), car});
+         {2000000, QStringLiteral("VIN1"), car});
     const VehicleStats stats = BuildYear(car);
-    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVehiclePrice")), QStringLiteral("100,000.00"));
+    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVehiclePrice")), QStringLiteral("2,000,000.00"));
+    // A price per km is money, grouped as all money is.
+    QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatAverPricePerKm") + " km (" +
+                                     Dlg("dlgStatFuelAndExpendituresAndVehiclePrice") + ")"),
+             QStringLiteral("2,003.15"));
     QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatVIN")), QStringLiteral("VIN1"));
     for (const char* key : {"dlgStatVehicleType", "dlgStatOwner", "dlgStatFuel"})
         QVERIFY2(!StatsFixture::HasLabel(stats.rows, Dlg(key)), key);

@@ -1,12 +1,17 @@
 // The tables of a new database: what the engine's catalogue holds after creation equals the
 // schema data, the data itself matches the data model, and the keys and foreign-key rules
-// behave as other parts of the program rely on.
+// behave as other parts of the program rely on; how messages name the tables' records.
 
+#include <optional>
+
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
+#include "store/RecordNames.h"
 #include "store/Schema.h"
 
 namespace
@@ -448,6 +453,67 @@ private slots:
                      outcome == "cleared" ? 2 : 0);
         // Rows of the other parent are untouched.
         QCOMPARE(countRows(db, child, QStringLiteral("id = ? AND %1 = ?").arg(column), {keptChild, kept}), 1);
+    }
+
+    // Messages name a record as the windows show it (its date, reading, places, names), never by
+    // table and id; without one (no id, a record that is gone) by what its table holds.
+    void recordsNamedAsTheUserKnowsThem_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("which"); // "row", "gone" or "none"
+        QTest::addColumn<QString>("name");
+        const QDate day(2026, 3, 12);
+        QTest::newRow("refuelling") << "tankovani" << QVariantMap{{"datum", day}, {"tachometr", 45000}}
+                                    << "row"
+                                    << "the refuelling of 3/12/2026 at 45,000 km";
+        QTest::newRow("trip") << "jizdy"
+                              << QVariantMap{{"datum_odjezdu", QDateTime(day, QTime(7, 5))},
+                                             {"odkud", "Praha"},
+                                             {"kam", "Brno"}}
+                              << "row"
+                              << "the trip of 3/12/2026 7:05 AM from Praha to Brno";
+        QTest::newRow("expenditure, its long text cut")
+            << "vydaje" << QVariantMap{{"datum", day}, {"popis", QString(80, QLatin1Char('x'))}} << "row"
+            << "the expenditure of 3/12/2026 \"" + QString(59, QLatin1Char('x')) + QChar(0x2026) + "\"";
+        QTest::newRow("driver") << "ridici"
+                                << QVariantMap{{"jmeno", "Jan"}, {"prijmeni", QStringLiteral("Nov\u00e1k")}}
+                                << "row" << QStringLiteral("the driver Jan Nov\u00e1k");
+        QTest::newRow("a record that is gone") << "tankovani" << QVariantMap() << "gone"
+                                               << "a refuelling";
+        QTest::newRow("no record") << "jizdy" << QVariantMap() << "none"
+                                   << "a trip";
+        QTest::newRow("no table of the program") << "elsewhere" << QVariantMap() << "none"
+                                                 << "a record";
+    }
+
+    void recordsNamedAsTheUserKnowsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, which);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        std::optional<qint64> id;
+        if (which == QLatin1String("row"))
+            id = insertRow(m_db->db(), table, values);
+        else if (which == QLatin1String("gone"))
+            id = 987654;
+        QTEST(NameOfRecord(m_db->db().handle(), table, id), "name");
+    }
+
+    // Every table is named, and each one whose records are named reads the columns it names.
+    void everyTableNamed()
+    {
+        const QString other = NameOfRecords(QStringLiteral("elsewhere"));
+        for (const Table& t : Schema::Tables()) {
+            const QString kind = NameOfRecords(t.name);
+            QVERIFY2(!kind.isEmpty() && kind != other, qPrintable(t.name));
+            const QString record = NameOfRecord(m_db->db().handle(), t.name, insertRow(m_db->db(), t.name));
+            QVERIFY2(!record.contains(QLatin1String("%s")), qPrintable(t.name + ": " + record));
+            if (t.name != QLatin1String("ridici_ridicaky") && t.name != QLatin1String("verinfo"))
+                QVERIFY2(record != kind, qPrintable(t.name + ": " + record));
+        }
     }
 
 private:
