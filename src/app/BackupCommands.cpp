@@ -23,7 +23,8 @@ namespace
 void mmVytvoritZalohuClick()
 {
     QString description;
-    if (!InputQueryTranslated(Preloz("Dialogs", "dlgBMCaption"),
+    // Captioned by what it does, not by the backup management window, which it is not.
+    if (!InputQueryTranslated(Preloz("Dialogs", "dlgBMNewBackupCaption"),
                               Preloz("Dialogs", "dlgBMEnterBkpDescription"), description) ||
         description.trimmed().isEmpty())
         description = Preloz("Other", "BackupDBUser");

@@ -10,6 +10,7 @@
 #include "app/ProgramEnd.h"
 #include "core/Commands.h"
 #include "core/LongOperation.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/Acting.h"
 #include "gui/CommandRules.h"
@@ -18,6 +19,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/StoreNoticeBoxes.h"
+#include "output/ExportFiles.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseArchive.h"
@@ -126,7 +128,11 @@ void UdrzbaDBExecute()
 
 void mmZabalitDBClick()
 {
-    QString target = platform().getSaveFileName(DialogOwner(), Preloz("Dialogs", "ChooseFile"), QString(),
+    // The dialog starts in the export folder, made when missing (rather than wherever the program
+    // was started from); one that cannot be made still leaves the user free to pick another.
+    QString folder = Settings::ExportFolder();
+    Acting::Quietly(QStringLiteral("CantCreateFile"), [&] { folder = PrepareExportFolder(); });
+    QString target = platform().getSaveFileName(DialogOwner(), Preloz("Dialogs", "ChooseFile"), folder,
                                                 Preloz("Dialogs", "7zFiles") + QStringLiteral(" (*.7z)"));
     if (target.isEmpty())
         return;

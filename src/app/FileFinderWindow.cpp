@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
@@ -36,6 +38,8 @@
 
 namespace
 {
+
+constexpr int kLeastShownFiles = 8; // rows of the result list at the window's least size
 
 QString columnKey(FileFinderWindow::Column column)
 {
@@ -311,6 +315,12 @@ void FileFinderWindow::rebuildList()
     m_list->setHeaderLabels(captions);
     ApplyListLook(m_list, true);
     FitListLeastWidthToCaptions(m_list);
+    // At the window's least size the list still shows a handful of files under its captions and
+    // above its scroll bar, rather than the two rows a list's own least size leaves.
+    const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    m_list->setMinimumHeight(m_list->header()->sizeHint().height() +
+                             kLeastShownFiles * (QFontMetrics(ListCellFont(m_list)).height() + 4) + bar +
+                             2 * m_list->frameWidth());
     for (int i = 0; i < m_setup.columns.size(); ++i) {
         const auto& [column, width] = m_setup.columns.at(i);
         // A date column shows every date whole, whatever the date format.
@@ -324,14 +334,20 @@ void FileFinderWindow::rebuildList()
 void FileFinderWindow::keepSizeInView()
 {
     // A file's size is the figure the list is about: its column stays in view at any size of the
-    // window, with the columns before it.
+    // window, with the columns before it. Found names that widen those columns never widen the
+    // shown window itself, though (a long backup name took it past the main window and the
+    // screen): the list then scrolls sideways to the size.
     for (int i = 0; i < m_setup.columns.size(); ++i) {
         const Column column = m_setup.columns.at(i).first;
         if (column != Column::SizeKB && column != Column::SizeB)
             continue;
         const int least = m_list->minimumWidth();
+        const int shown = m_list->width(); // before the helper's least width stretches it
         KeepFirstColumnsInView(m_list, i + 1);
-        m_list->setMinimumWidth(std::max(least, m_list->minimumWidth()));
+        int wanted = std::max(least, m_list->minimumWidth());
+        if (isVisible())
+            wanted = std::min(wanted, std::max(least, shown));
+        m_list->setMinimumWidth(wanted);
         return;
     }
 }

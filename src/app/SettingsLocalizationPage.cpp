@@ -1,5 +1,7 @@
 #include "app/SettingsLocalizationPage.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QFileInfo>
@@ -58,8 +60,12 @@ SettingsLocalizationPage::SettingsLocalizationPage(Ui::TfmNastaveni& ui, QWidget
     m_ui.cboObjem->addItems({QStringLiteral("l"), QStringLiteral("gal")});
     m_ui.cboMena->addItems(
         {QStringLiteral("Kč"), QStringLiteral("Sk"), QStringLiteral("€"), QStringLiteral("$")});
-    for (QComboBox* unit : {m_ui.cboDelka, m_ui.cboObjem, m_ui.cboMena})
+    // Each takes three characters; a box sized by its short items ("Kč", "l") cut "CZK" or "EUR".
+    // Room for four wide letters holds any three with the cursor.
+    for (QComboBox* unit : {m_ui.cboDelka, m_ui.cboObjem, m_ui.cboMena}) {
         unit->lineEdit()->setMaxLength(3);
+        unit->setMinimumContentsLength(4);
+    }
     m_ui.cboDesMistaCenaL->addItems(
         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     m_ui.cboKodovani->addItems(charsetNames());
@@ -96,10 +102,7 @@ void SettingsLocalizationPage::translate()
     m_ui.Label26->setText(Preloz("Settings", "Currency"));
     m_ui.cbMesiceZeSystemu->setText(Preloz("Settings", "MonthsFromSystem"));
     m_ui.cbDnyZeSystemu->setText(Preloz("Settings", "DaysFromSystem"));
-    m_ui.lblNazev->setText(Preloz("Settings", "Name"));
-    m_ui.lblAutor->setText(Preloz("Settings", "Author"));
-    m_ui.lblDatum->setText(Preloz("Settings", "Date"));
-    m_ui.lblVerze->setText(Preloz("Settings", "Version"));
+    showLanguageFile();
     m_ui.cbMenaZeSystemu->setText(Preloz("Other", "FromSystem"));
     m_ui.btKatVydaju->setText(Preloz("Buttons", "ExpenditureCatMan"));
     m_ui.btKatPrijmu->setText(Preloz("Buttons", "IncomeCatMan"));
@@ -223,8 +226,16 @@ void SettingsLocalizationPage::fillLanguageFiles()
 {
     const QSignalBlocker blocker(m_ui.FileListBox1);
     m_ui.FileListBox1->clear();
-    m_ui.FileListBox1->addItems(LanguageFiles());
-    m_ui.FileListBox1->setCurrentRow(-1);
+    const QStringList files = LanguageFiles();
+    m_ui.FileListBox1->addItems(files);
+    // The language the program speaks shows as chosen, with its details; the connection's
+    // character set stays as it is until the user chooses a language.
+    const QString inUse = CurrentLanguage();
+    const auto spoken = std::find_if(files.cbegin(), files.cend(), [&inUse](const QString& file) {
+        return QFileInfo(file).completeBaseName().compare(inUse, Qt::CaseInsensitive) == 0;
+    });
+    m_ui.FileListBox1->setCurrentRow(spoken == files.cend() ? -1 : int(spoken - files.cbegin()));
+    showLanguageFile();
 }
 
 void SettingsLocalizationPage::languageFileChosen()
@@ -232,29 +243,42 @@ void SettingsLocalizationPage::languageFileChosen()
     const QListWidgetItem* item = m_ui.FileListBox1->currentItem();
     if (!item)
         return;
-    const QString path = LanguageFolder() + item->text();
-    const Ini language(path, Ini::Access::ReadOnly);
-    const QString translation = QStringLiteral("Translation");
-    const QString author = QStringLiteral("Author");
-    const QString none = QStringLiteral("-");
-    m_ui.lblNazev->setText(Preloz("Settings", "Name") + QLatin1Char(' ') +
-                           language.ReadString(translation, QStringLiteral("Description"), none));
-    m_ui.lblAutor->setText(Preloz("Settings", "Author") + QLatin1Char(' ') +
-                           language.ReadString(author, QStringLiteral("Name"), none));
-    m_ui.lblWeb->setText(language.ReadString(author, QStringLiteral("Web")));
-    m_ui.lblMail->setText(language.ReadString(author, QStringLiteral("Email")));
-    m_ui.lblDatum->setText(Preloz("Settings", "Date") + QLatin1Char(' ') +
-                           language.ReadString(translation, QStringLiteral("Date"), none));
-    m_ui.lblVerze->setText(Preloz("Settings", "ProgVersion") + QLatin1Char(' ') +
-                           language.ReadString(translation, QStringLiteral("ProgVersion"), none));
+    showLanguageFile();
+    const Ini language(LanguageFolder() + item->text(), Ini::Access::ReadOnly);
+    m_ui.cboKodovani->setEditText(language.ReadString(QStringLiteral("Translation"),
+                                                      QStringLiteral("Charset"), QStringLiteral("UTF8")));
+}
+
+void SettingsLocalizationPage::showLanguageFile()
+{
+    const QListWidgetItem* item = chosenLanguageFile();
+    std::optional<Ini> language;
+    if (item)
+        language.emplace(LanguageFolder() + item->text(), Ini::Access::ReadOnly);
+    // Each detail after its caption; "-" for one the file does not give, nothing without a file.
+    const auto detail = [&language](const char* caption, const char* section, const char* key) {
+        QString text = Preloz("Settings", caption);
+        if (language)
+            text += QLatin1Char(' ') +
+                    language->ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("-"));
+        return text;
+    };
+    m_ui.lblNazev->setText(detail("Name", "Translation", "Description"));
+    m_ui.lblAutor->setText(detail("Author", "Author", "Name"));
+    m_ui.lblDatum->setText(detail("Date", "Translation", "Date"));
+    m_ui.lblVerze->setText(detail(language ? "ProgVersion" : "Version", "Translation", "ProgVersion"));
+    m_ui.lblWeb->setText(language ? language->ReadString(QStringLiteral("Author"), QStringLiteral("Web"))
+                                  : QString());
+    m_ui.lblMail->setText(language ? language->ReadString(QStringLiteral("Author"), QStringLiteral("Email"))
+                                   : QString());
     // The flag beside the file, under the same name.
-    const QString base = LanguageFolder() + QFileInfo(item->text()).completeBaseName();
-    QPixmap flag(base + QStringLiteral(".png"));
-    if (flag.isNull())
-        flag.load(base + QStringLiteral(".bmp"));
+    QPixmap flag;
+    if (item) {
+        const QString base = LanguageFolder() + QFileInfo(item->text()).completeBaseName();
+        if (!flag.load(base + QStringLiteral(".png")))
+            flag.load(base + QStringLiteral(".bmp"));
+    }
     m_ui.Image1->setPixmap(flag);
-    m_ui.cboKodovani->setEditText(
-        language.ReadString(translation, QStringLiteral("Charset"), QStringLiteral("UTF8")));
 }
 
 bool SettingsLocalizationPage::eventFilter(QObject* watched, QEvent* event)

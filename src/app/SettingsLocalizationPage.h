@@ -35,8 +35,13 @@ protected:
 
 private:
     void unitLabels();
+    // The language files, the one the program speaks chosen.
     void fillLanguageFiles();
+    // A file chosen by the user: its details, and its character set for the connection.
     void languageFileChosen();
+    // The chosen file's details (name, author, date, version, links, flag); only the captions
+    // without a chosen file.
+    void showLanguageFile();
     const QListWidgetItem* chosenLanguageFile() const;
     void currencyFromSystemToggled(bool on);
     void priceDecimalsByCurrency();

@@ -107,7 +107,11 @@ TfmAbout::TfmAbout(const QString& databaseVersion, QWidget* parent)
 
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setGeometry(8, height() - 8 - 34, width() - 16, 34);
+    // A button of the usual size in the bottom right corner, where dialogs keep theirs; across the
+    // whole box it read as a bar rather than a button.
+    const QSize button = btOK->sizeHint().expandedTo(QSize(100, 30));
+    btOK->setGeometry(width() - 16 - button.width(), height() - 12 - button.height(), button.width(),
+                      button.height());
     btOK->setDefault(true);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
 }

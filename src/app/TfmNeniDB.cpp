@@ -11,7 +11,9 @@ TfmNeniDB::TfmNeniDB(QWidget* parent, Kind kind)
 {
     m_ui->setupUi(this);
     setMinimumSize(219, 329);
-    m_ui->lblNadpis->setFixedWidth(176);
+    // The heading spans the window and wraps only a text wider than it: held at its least width it
+    // broke a short heading in two, off the window's centre.
+    m_ui->lblNadpis->setMinimumWidth(176);
     m_ui->lblNadpis->setText(Preloz("Dialogs", "dlgNoDBNoDBFound"));
     m_ui->btNovaDB->setText(Preloz("Dialogs", "dlgNoDBNewDB"));
     m_ui->Label1->setText(Preloz("Dialogs", "dlgNoDBNewDBDescription"));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -251,6 +252,24 @@ QString CaptionWithUnit(const QString& caption, const QString& unit)
     if (unit.trimmed().isEmpty())
         return caption;
     return caption + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+int CompareLocaleText(const QString& a, const QString& b)
+{
+    // A collator is costly to make and this runs for every pair a sort compares: one per thread,
+    // made again only when the default locale changed.
+    thread_local QLocale locale;
+    thread_local QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    if (QLocale() != locale) {
+        locale = QLocale();
+        collator.setLocale(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return collator.compare(a, b);
 }
 
 QString PrvniVelke(const QString& text)

@@ -67,6 +67,11 @@ QString FillPlaceholders(const QString& format, std::initializer_list<QVariant> 
 QString FillPlaceholders(const QString& format, const QVariantList& args);
 QString FillPlaceholders(const QString& format, const QStringList& args);
 
+// Texts compared as the user's language orders them (the default locale's collation), without
+// regard to case, negative, zero or positive: "čaj" after "Cesta", "apple" beside "Apple", and in
+// Czech "Škoda" after "Skoda" and before "Zkouška". Every list that sorts names uses it.
+int CompareLocaleText(const QString& a, const QString& b);
+
 // The text with its first letter in upper case.
 QString PrvniVelke(const QString& text);
 

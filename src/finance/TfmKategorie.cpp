@@ -57,6 +57,15 @@ std::optional<Finance::Ledger> TfmKategorie::ledger() const
 
 void TfmKategorie::showEvent(QShowEvent* event)
 {
+    // The window serves two lists: its caption names the one it keeps.
+    if (!event->spontaneous()) {
+        const std::optional<Ledger> which = ledger();
+        LangKey caption{"Dialogs", "dlgCATCaption"};
+        if (which)
+            caption = *which == Ledger::Expenditures ? LangKey{"Dialogs", "dlgCATCaptionE"}
+                                                     : LangKey{"Dialogs", "dlgCATCaptionI"};
+        setTexts({caption, LangKey{"Dialogs", "dlgCATCategory"}, {}});
+    }
     CodeListWindow::showEvent(event);
     if (!event->spontaneous())
         CenterOnScreen(this);

@@ -7,6 +7,7 @@
 
 #include "core/TextAid.h"
 #include "gui/FieldAids.h"
+#include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/WindowPlacement.h"
@@ -57,10 +58,12 @@ bool InputQueryTranslated(const QString& caption, const QString& prompt, QString
     auto* ok = new QPushButton(Preloz("Buttons", "OK"), &dialog);
     ok->setObjectName(QStringLiteral("btOk"));
     ok->setDefault(true);
+    ok->setIcon(AppIcon(13));
     ok->setGeometry(hu(38), buttonTop, hu(50), vu(14));
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     auto* cancel = new QPushButton(Preloz("Buttons", "Cancel"), &dialog);
     cancel->setObjectName(QStringLiteral("btCancel"));
+    cancel->setIcon(AppIcon(12));
     cancel->setGeometry(hu(92), buttonTop, hu(50), vu(14));
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject); // Esc rejects as well
 

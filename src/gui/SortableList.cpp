@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <QBrush>
-#include <QCollator>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
@@ -14,6 +13,7 @@
 #include "core/FieldText.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
 #include "gui/StoredColor.h"
@@ -103,24 +103,6 @@ int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, co
     }
     }
     return 0;
-}
-
-int CompareLocaleText(const QString& a, const QString& b)
-{
-    // A collator is costly to make and this runs for every pair a sort compares: one per thread,
-    // made again only when the default locale changed.
-    thread_local QLocale locale;
-    thread_local QCollator collator = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    if (QLocale() != locale) {
-        locale = QLocale();
-        collator.setLocale(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-    }
-    return collator.compare(a, b);
 }
 
 QVariant ShadedRowBackground(const QModelIndex& index)

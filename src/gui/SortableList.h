@@ -30,9 +30,6 @@ int CompareFoldedText(const QString& a, const QString& b);
 int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, const QString& textB,
                  const QVariant& valueB);
 
-// Texts compared as the user's language orders them (the default locale's collation), without
-// regard to case: "čaj" after "Cesta", "apple" beside "Apple".
-int CompareLocaleText(const QString& a, const QString& b);
 // The fill of a row of a model's list or tree: BarvaRadku for a row whose place among its
 // siblings is odd (second, fourth, ...) while [obecne] BarevneRadky is on, so the shading starts
 // again under each parent; nothing otherwise. For a model's Qt::BackgroundRole.

@@ -1,7 +1,14 @@
 #include "office/TfmVyberSkupinyRO.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "core/TextAid.h"
@@ -18,6 +25,8 @@
 namespace
 {
 
+constexpr int kPickerWidth = 562; // the least size
+constexpr int kPickerHeight = 268;
 constexpr int kPickerGroupWidth = 80;
 constexpr int kPickerDescriptionWidth = 700;
 
@@ -47,7 +56,7 @@ TfmVyberSkupinyRO::TfmVyberSkupinyRO(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfmVyberSkupinyRO>())
 {
     m_ui->setupUi(this);
-    setFixedSize(562, 268);
+    setFixedSize(kPickerWidth, kPickerHeight);
     // The descriptions are whole sentences: they wrap in the room the code column leaves.
     WrapLastColumn(m_ui->lvSeznam);
     // OK takes the selected groups: no group shows as current that is not one of them.
@@ -72,7 +81,34 @@ void TfmVyberSkupinyRO::showEvent(QShowEvent* event)
     m_ui->btOK->setIcon(AppIcon(13));
     m_ui->btStorno->setIcon(AppIcon(12));
     AktualizujSeznam(false);
+    fitToGroups();
     CenterOnScreen(this);
+}
+
+void TfmVyberSkupinyRO::fitToGroups()
+{
+    // At its designed size the list wrapped most descriptions and showed its last rows cut: the
+    // picker takes the room its groups need, each description on one line and every row in view,
+    // as far as the screen allows (beyond that the descriptions wrap and the list scrolls).
+    QTreeWidget* list = m_ui->lvSeznam;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize room =
+        screen ? screen->availableGeometry().size() * 9 / 10 : QSize(kPickerWidth, kPickerHeight);
+    layout()->activate();
+    const QSize chrome = size() - list->size() + QSize(2 * list->frameWidth(), 2 * list->frameWidth());
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    int descriptions = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        descriptions = std::max(descriptions, CellWidthFor(list, list->topLevelItem(row)->text(1)));
+    const int width = std::clamp(chrome.width() + list->columnWidth(0) + descriptions + bar, kPickerWidth,
+                                 std::max(kPickerWidth, room.width()));
+    setFixedSize(width, height());
+    layout()->activate(); // the description column takes the new width, its rows their heights
+    int rows = list->header()->sizeHint().height();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        rows += list->sizeHintForRow(row);
+    setFixedSize(width,
+                 std::clamp(chrome.height() + rows, kPickerHeight, std::max(kPickerHeight, room.height())));
 }
 
 void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)

@@ -42,5 +42,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The size that shows the groups' rows whole, within the screen.
+    void fitToGroups();
+
     std::unique_ptr<Ui::TfmVyberSkupinyRO> m_ui;
 };

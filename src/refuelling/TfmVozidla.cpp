@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCollator>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -227,10 +226,8 @@ int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::Li
         const double y = year(b.modelYear);
         result = x < y ? -1 : (y < x ? 1 : 0);
     } else {
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        result = m_sortColumn == ColumnPlate ? collator.compare(a.plate, b.plate)
-                                             : collator.compare(a.name, b.name);
+        result = m_sortColumn == ColumnPlate ? CompareLocaleText(a.plate, b.plate)
+                                             : CompareLocaleText(a.name, b.name);
     }
     return m_sortReverse ? -result : result;
 }

@@ -37,7 +37,6 @@ namespace
 
 // The window's designed least size.
 constexpr QSize kStatisticsMinimumSize(500, 500);
-constexpr int kFilterAreaHeight = 104;
 
 QString ButtonText(const char* key)
 {
@@ -72,13 +71,8 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
         FitComboToItems(combo);
     // Every page's tab shows whole, none behind scroll arrows.
     m_ui->PageControl1->setUsesScrollButtons(false);
-    // The driver filter keeps its room on the pages that hide it, so the filters stay in place.
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->lblRidic), static_cast<QWidget*>(m_ui->ledRidic),
-                       static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
+    // The driver filter, the last row, shows on its page only; the filter area (pnlFiltry) takes
+    // the height of the rows shown, so the other pages have no empty band above their tabs.
 
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { PageControl1Change(page); });
@@ -214,10 +208,7 @@ void TfmStatistiky::fitSize()
     for (QComboBox* combo : {m_ui->cboGraf, m_ui->cboGrafPorovnani, m_ui->cboGrafPorovnani2})
         widest = std::max(widest, combo->sizeHint().width());
     m_ui->spGrafy->changeSize(widest, 0, QSizePolicy::Fixed, QSizePolicy::Expanding);
-    // The filter area keeps its designed height unless its rows need more.
-    QLayout* filters = m_ui->pnlFiltry->layout();
-    filters->invalidate();
-    m_ui->pnlFiltry->setFixedHeight(std::max(kFilterAreaHeight, filters->totalSizeHint().height()));
+    m_ui->pnlFiltry->layout()->invalidate();
     // The least size shows every text of the current language whole.
     KeepMinimumSize(this, kStatisticsMinimumSize);
 }

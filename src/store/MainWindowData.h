@@ -20,7 +20,7 @@ struct VehicleListEntry {
     }
 };
 
-// The vehicles of cboAuto, ordered by name.
+// The vehicles of cboAuto, ordered by name as the language in use orders names (CompareLocaleText).
 QList<VehicleListEntry> ReadVehicleList(Database& db);
 
 // The schema version as "major.minor" (e.g. "2.10"); empty when the version table has no row.

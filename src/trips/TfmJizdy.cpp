@@ -193,8 +193,12 @@ const TJizda* TfmJizdy::focusedTrip() const
 
 void TfmJizdy::popUpNewMenu()
 {
-    if (m_ui->btPridat->isEnabled())
-        m_newMenu->popup(m_ui->btPridat->mapToGlobal(QPoint(0, m_ui->btPridat->height() + 3)));
+    if (!m_ui->btPridat->isEnabled())
+        return;
+    m_newMenu->popup(m_ui->btPridat->mapToGlobal(QPoint(0, m_ui->btPridat->height() + 3)));
+    // Opened by a key, the menu starts on its first item, as a menu opened from the keyboard does:
+    // Return then chooses it rather than nothing.
+    m_newMenu->setActiveAction(m_newMenu->actions().value(0));
 }
 
 void TfmJizdy::pmJednaJizdaClick(bool fromMainWindow)

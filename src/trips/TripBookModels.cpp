@@ -11,6 +11,7 @@
 #include "core/Ini.h"
 #include "core/MonthCaption.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "gui/SortableList.h"
 #include "gui/StoredColor.h"
 

@@ -192,11 +192,18 @@ QString TripMessage::text() const
 
 TripMessage RouteMessage(const QString& key, QStringList args, qsizetype via)
 {
+    QString told = key;
+    // The note is the last part: it goes first, so the via place keeps its index.
+    const bool noNote = !args.isEmpty() && args.last().trimmed().isEmpty();
+    if (noNote)
+        args.removeLast();
     if (via < args.size() && args.at(via).trimmed().isEmpty()) {
         args.removeAt(via);
-        return {key + QStringLiteral("NoVia"), std::move(args)};
+        told += QStringLiteral("NoVia");
     }
-    return {key, std::move(args)};
+    if (noNote)
+        told += QStringLiteral("NoNote");
+    return {told, std::move(args)};
 }
 
 TripMessage OdometerOverlapMessage(QStringList columns)

@@ -31,14 +31,15 @@ struct TripMessage {
     QString text() const; // looked up and filled
 };
 
-// The message `key` whose arguments hold a route's via place at index `via`: when that place is
-// blank it is left out and the message told by the key's "NoVia" variant, so the route does not
-// read "From -  - To".
+// The message `key` whose arguments hold a route's via place at index `via` and end with the
+// record's note: a blank via place is left out and the message told by the key's "NoVia" variant,
+// so the route does not read "From -  - To"; a blank note is left out with its line, by the
+// "NoNote" variant (after "NoVia" when both are blank).
 TripMessage RouteMessage(const QString& key, QStringList args, qsizetype via);
 
 // "dlgRBEOdometerRangeCollision" for the other record's columns odkud, pres, kam, ucel_jizdy,
-// tachometr_start, tachometr_cil and poznamka as texts; a route without a via place is told
-// without it.
+// tachometr_start, tachometr_cil and poznamka as texts; a route without a via place and a record
+// without a note are told without them.
 TripMessage OdometerOverlapMessage(QStringList columns);
 
 // What a trip and a trip document share as their editor holds them when OK is pressed (after

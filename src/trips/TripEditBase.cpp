@@ -274,10 +274,14 @@ void TripEditBase::fillFromRecord(const Trips::BookRecord& r)
 void TripEditBase::prepareMultiEdit(const QStringList& places)
 {
     const Fields f = fields();
+    // Each record keeps its own dates, odometer readings and number: the fields show none, rather
+    // than the values of the record the editor showed last.
     for (QWidget* control : singleRecordControls()) {
         control->setEnabled(false);
         if (auto* when = qobject_cast<QDateTimeEdit*>(control))
-            ShowBlank(when, true); // each record keeps its own
+            ShowBlank(when, true);
+        else if (auto* field = qobject_cast<QLineEdit*>(control))
+            field->clear();
     }
     const QString noChange = Refuelling::NoChangeText();
     for (QComboBox* place : {f.from, f.over, f.to})

@@ -167,7 +167,7 @@ void TestBackupCommands::backupOnDemand()
 
     QCOMPARE(m_world->dialogs.shown.size(), 1);
     QCOMPARE(m_world->dialogs.shown[0].objectName, QStringLiteral("InputQueryTranslated"));
-    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "dlgBMCaption"));
+    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "dlgBMNewBackupCaption"));
     QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "dlgBMEnterBkpDescription"));
     const QString name = QStringLiteral("Vozlog (06-05-2024 07-08-09) -%1-.bak").arg(description);
     QCOMPARE(m_world->backupFiles(), QStringList{name});

@@ -17,6 +17,7 @@
 #include "app/BackupCommands.h"
 #include "app/DatabaseAdmin.h"
 #include "core/AppContext.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -160,6 +161,9 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything()
     QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("other")));
     QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("out")));
     QVERIFY(QDir().mkpath(BackupFolder()));
+    // The program's folders as its start makes them; the compression's dialog opens in the export
+    // folder.
+    QVERIFY(QDir().mkpath(Settings::ExportFolder()));
 
     if (operation == QLatin1String("restore")) {
         // A copy of the database as it stands; the vehicle added since would go with its restore.

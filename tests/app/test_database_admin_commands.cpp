@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,7 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "store/Backup.h"
@@ -36,6 +38,7 @@ namespace
 // What a file dialog was asked.
 struct AskedDialog {
     QString caption;
+    QString folder; // where it starts
     QString filter;
 };
 
@@ -105,8 +108,9 @@ void TestDatabaseAdminCommands::cleanup()
 
 void TestDatabaseAdminCommands::answerFileDialog(bool save, const QString& answer)
 {
-    auto handler = [this, answer](QWidget*, const QString& caption, const QString&, const QString& filter) {
-        m_fileDialogs.append({caption, filter});
+    auto handler = [this, answer](QWidget*, const QString& caption, const QString& folder,
+                                  const QString& filter) {
+        m_fileDialogs.append({caption, folder, filter});
         return answer;
     };
     if (save)
@@ -440,6 +444,9 @@ void TestDatabaseAdminCommands::compressionWritesTheArchive()
     QCOMPARE(m_fileDialogs.size(), 1);
     QCOMPARE(m_fileDialogs[0].caption, Preloz("Dialogs", "ChooseFile"));
     QCOMPARE(m_fileDialogs[0].filter, Preloz("Dialogs", "7zFiles") + " (*.7z)");
+    // It starts in the export folder, made for it, not wherever the program was started.
+    QCOMPARE(QDir(m_fileDialogs[0].folder).canonicalPath(), QDir(Settings::ExportFolder()).canonicalPath());
+    QVERIFY(QFileInfo(Settings::ExportFolder()).isDir());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"packed.7z"});
     const QString archive = folder + QStringLiteral("/packed.7z");
     QCOMPARE(SevenZipItems(archive), QStringList{"vozlog.fdb"});

@@ -327,9 +327,10 @@ void TestSettingsWindow::okChangesNothingReadersSee()
             ++written;
         }
     }
-    // All but those written only while chosen (ZvoleneVozidlo, Jazyk, styl) and those deleted while
-    // they equal what readers take (Mena, Kodovani).
-    QCOMPARE(written, 50);
+    // All but those written only while chosen (ZvoleneVozidlo, styl) and those deleted while they
+    // equal what readers take (Mena, Kodovani). Jazyk is chosen: the language in force shows as
+    // chosen.
+    QCOMPARE(written, 51);
 }
 
 void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited_data()
@@ -836,9 +837,20 @@ void TestSettingsWindow::languageFileHeaderAndCharset()
     QVERIFY(Settings::Kodovani.write(QStringLiteral("WIN1250")));
     SetDatabaseCharsetInForce(QStringLiteral("WIN1250"));
     open();
+    // The language the program speaks shows as chosen, with its details; the connection's
+    // character set stays the one in force.
     QCOMPARE(child<QComboBox>("cboKodovani")->currentText(), QStringLiteral("WIN1250"));
     auto* files = child<QListWidget>("FileListBox1");
-    QVERIFY(files->currentItem() == nullptr);
+    QVERIFY(files->currentItem());
+    QCOMPARE(files->currentItem()->text(), QStringLiteral("english.lng"));
+    QVERIFY(files->currentItem()->isSelected());
+    const Ini english(LanguageFilePath(QStringLiteral("english")), Ini::Access::ReadOnly);
+    QCOMPARE(child<QLabel>("lblNazev")->text(),
+             Preloz("Settings", "Name") + " " + english.ReadString("Translation", "Description"));
+    QCOMPARE(child<QLabel>("lblVerze")->text(),
+             Preloz("Settings", "ProgVersion") + " " + english.ReadString("Translation", "ProgVersion"));
+    QVERIFY(!child<QLabel>("Image1")->pixmap().isNull());
+
     const QList<QListWidgetItem*> czech = files->findItems(QStringLiteral("czech.lng"), Qt::MatchExactly);
     QCOMPARE(czech.size(), 1);
     files->setCurrentItem(czech.first());
@@ -862,6 +874,8 @@ void TestSettingsWindow::languageFileHeaderAndCharset()
     child<QComboBox>("cboKodovani")->setEditText(QStringLiteral("WIN1252"));
     click("btPouzit");
     QCOMPARE(stored("lokalizace", "Kodovani"), QStringLiteral("WIN1252"));
+    // Apply translates the window again; the chosen language's details stay.
+    QVERIFY(child<QLabel>("lblNazev")->text().startsWith(Preloz("Settings", "Name") + " "));
     child<QComboBox>("cboKodovani")->setEditText(QString());
     click("btOk");
     QVERIFY(!hasKey("lokalizace", "Kodovani"));
@@ -1082,7 +1096,8 @@ void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
         auto* window = qobject_cast<TfmNastaveni*>(dialog);
         page = window->page();
         auto* files = window->findChild<QListWidget*>("FileListBox1");
-        files->setCurrentItem(files->findItems(QStringLiteral("english.lng"), Qt::MatchExactly).value(0));
+        // Another language than the one in force (English), whose charset is UTF8.
+        files->setCurrentItem(files->findItems(QStringLiteral("czech.lng"), Qt::MatchExactly).value(0));
         return int(QDialog::Rejected);
     });
     QVERIFY(Commands::run(Commands::mmNastaveni));

@@ -539,12 +539,23 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     QCOMPARE(changes.first().first().toInt(), chosen);
     {
         Transaction transaction(Database::main());
-        Exec(Database::main(),
-             "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), 'Arosa', '-')");
+        for (const QString& name :
+             {QStringLiteral("Zkouška"), QStringLiteral("Škoda"), QStringLiteral("Arosa")})
+            Exec(Database::main(), "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, '-')",
+                 {name});
         transaction.commit();
     }
+    // Names in the order of the language in use, not of their bytes (which put "Zkouška" before
+    // "Škoda").
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     window.NactiVozidlaExecute();
-    QCOMPARE(combo->count(), 3);
+    QStringList names;
+    for (int i = 0; i < combo->count(); ++i)
+        names << combo->itemText(i);
+    QCOMPARE(names, (QStringList{"Arosa [-]", "Berlingo [1A2 3456]", "Octavia [1A2 3456]", "Škoda [-]",
+                                 "Zkouška [-]"}));
     QCOMPARE(window.currentVehicleId(), chosen);
     QCOMPARE(combo->currentText(), QString("Octavia [1A2 3456]"));
     QCOMPARE(changes.size(), 1); // the reload kept the vehicle: nothing changed

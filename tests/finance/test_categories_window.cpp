@@ -144,7 +144,9 @@ void TestCategoriesWindow::opensTheLedgersList()
     QCOMPARE(m_window->size(), QSize(376, 223));
     const QRect area = m_window->screen()->availableGeometry();
     QCOMPARE(m_window->pos(), area.center() - QPoint(376 / 2, 223 / 2)); // centred on the screen
-    QCOMPARE(m_window->windowTitle(), Preloz("Dialogs", "dlgCATCaption"));
+    // Each list's window says which list it keeps.
+    const char* caption = ledger == Ledger::Expenditures ? "dlgCATCaptionE" : "dlgCATCaptionI";
+    QCOMPARE(m_window->windowTitle(), Preloz("Dialogs", caption));
     QCOMPARE(child<QLabel>("lblNazevKategorie")->text(), Preloz("Dialogs", "dlgCATCategory"));
     QVERIFY(child<QLabel>("Label1")->isHidden());
     for (const auto& [button, key] : {std::pair{"btUpravit", "Edit"}, std::pair{"btUlozit", "Save"},
@@ -439,7 +441,8 @@ void TestCategoriesWindow::commandsOpenTheMode()
 
     QCOMPARE(m_world->dialogs.shown.size(), 1);
     QCOMPARE(m_world->dialogs.shown[0].objectName, QStringLiteral("fmKategorie"));
-    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "dlgCATCaption"));
+    QCOMPARE(m_world->dialogs.shown[0].caption,
+             Preloz("Dialogs", ledger == Ledger::Expenditures ? "dlgCATCaptionE" : "dlgCATCaptionI"));
     QCOMPARE(word, kind.modeWord);
     QVERIFY(names.contains(QStringLiteral("Mine")));
     m_kind = &kind;

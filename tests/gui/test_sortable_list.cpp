@@ -15,6 +15,7 @@
 #include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "gui/ListLook.h"
 #include "gui/SortableList.h"
 

@@ -58,8 +58,8 @@ private slots:
     void collisionsKeepTheDriverAndAreLogged();
     void documentCollisionsBySecond_data();
     void documentCollisionsBySecond();
-    void collisionMessagesLeaveOutABlankVia_data();
-    void collisionMessagesLeaveOutABlankVia();
+    void collisionMessagesLeaveOutBlankParts_data();
+    void collisionMessagesLeaveOutBlankParts();
     void failedUpdateChangesNothing();
     void collisionLogFile();
     void collisionLogFolderFails();
@@ -395,39 +395,54 @@ void TestBookRecords::documentCollisionsBySecond()
             CollisionLogLine(RecordKind::Document, *c, QStringLiteral("Dan O'Doe")),
             QStringLiteral(
                 "Intended change:   -> Dan O'Doe, Vehicle: Beta, 05.03.2023 10:00:00, Kolín -  -   ( / )"));
-        QCOMPARE(failure->key, QStringLiteral("dlgREEDriverCollisionNoVia"));
+        QCOMPARE(failure->key, QStringLiteral("dlgREEDriverCollisionNoViaNoNote"));
         QCOMPARE(failure->args.mid(0, 3), (QStringList{"Beta", "05.03.2023 10:00:00", "Kolín"}));
     }
 }
 
-// The driver's other record on 6 March went from Zlín to Kolín with no via place (blank, or only
-// blanks): the editor's refusal and the multiple edit's warning tell the route without it.
-void TestBookRecords::collisionMessagesLeaveOutABlankVia_data()
+// The driver's other record on 6 March went from Zlín to Kolín: the editor's refusal and the
+// multiple edit's warning leave out a via place and a note that are blank (or only blanks), each
+// with its line, rather than read "Zlín -  - Kolín" or end in an empty "Note:".
+void TestBookRecords::collisionMessagesLeaveOutBlankParts_data()
 {
     QTest::addColumn<bool>("trip"); // false: a trip document
     QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("message");
+    const QString tripHead = QStringLiteral("The driver is on another trip at that time:\nVehicle: Beta\n"
+                                            "06.03.2023 10:00:00 - 06.03.2023 12:00:00\n");
+    const QString documentHead =
+        QStringLiteral("The driver has another trip document issued at the same time:\nVehicle: Beta\n"
+                       "Issued: 06.03.2023 10:00:00\n");
+    QTest::newRow("trip, all parts") << true << "Brno"
+                                     << "urgent"
+                                     << tripHead + "Zlín - Brno - Kolín\nPurpose: Delivery\nNote: urgent";
     QTest::newRow("trip, no via") << true << ""
-                                  << "The driver is on another trip at that time:\nVehicle: Beta\n"
-                                     "06.03.2023 10:00:00 - 06.03.2023 12:00:00\nZlín - Kolín\n"
-                                     "Purpose: Delivery\nNote: urgent";
+                                  << "urgent" << tripHead + "Zlín - Kolín\nPurpose: Delivery\nNote: urgent";
     QTest::newRow("trip, blank via") << true << "  "
-                                     << "The driver is on another trip at that time:\nVehicle: Beta\n"
-                                        "06.03.2023 10:00:00 - 06.03.2023 12:00:00\nZlín - Kolín\n"
-                                        "Purpose: Delivery\nNote: urgent";
+                                     << "urgent"
+                                     << tripHead + "Zlín - Kolín\nPurpose: Delivery\nNote: urgent";
+    QTest::newRow("trip, no note") << true << "Brno"
+                                   << "" << tripHead + "Zlín - Brno - Kolín\nPurpose: Delivery";
+    QTest::newRow("trip, blank via and note") << true << " "
+                                              << "  " << tripHead + "Zlín - Kolín\nPurpose: Delivery";
     QTest::newRow("document, no via")
         << false << ""
-        << "The driver has another trip document issued at the same time:\nVehicle: Beta\n"
-           "Issued: 06.03.2023 10:00:00\nZlín - Kolín\nPurpose: Delivery\nNote: urgent";
+        << "urgent" << documentHead + "Zlín - Kolín\nPurpose: Delivery\nNote: urgent";
+    QTest::newRow("document, no note") << false << "Brno"
+                                       << "" << documentHead + "Zlín - Brno - Kolín\nPurpose: Delivery";
+    QTest::newRow("document, neither") << false << ""
+                                       << "" << documentHead + "Zlín - Kolín\nPurpose: Delivery";
 }
 
-void TestBookRecords::collisionMessagesLeaveOutABlankVia()
+void TestBookRecords::collisionMessagesLeaveOutBlankParts()
 {
     QFETCH(bool, trip);
     QFETCH(QString, via);
+    QFETCH(QString, note);
     QFETCH(QString, message);
     const QString from = QStringLiteral("Zlín"), to = QStringLiteral("Kolín");
-    const QString purpose = QStringLiteral("Delivery"), note = QStringLiteral("urgent");
+    const QString purpose = QStringLiteral("Delivery");
     Database& db = Database::main();
     std::optional<TripMessage> refused;
     int mine = 0;
@@ -570,7 +585,7 @@ void TestBookRecords::documentChecks_data()
     QTest::newRow("same readings") << "7" << 0 << 0 << false << "dlgRBESameOdometers";
     QTest::newRow("end below start") << "7" << 1100 << 1050 << true << "dlgRBEHigherStartingOdometer";
     QTest::newRow("start blank") << "7" << 0 << 100 << false << "";
-    QTest::newRow("overlap") << "7" << 1020 << 1030 << false << "dlgRBEOdometerRangeCollisionNoVia";
+    QTest::newRow("overlap") << "7" << 1020 << 1030 << false << "dlgRBEOdometerRangeCollisionNoViaNoNote";
     QTest::newRow("overlap, Shift") << "7" << 1020 << 1030 << true << "";
 }
 

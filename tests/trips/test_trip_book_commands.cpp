@@ -404,6 +404,12 @@ void TestTripBookCommands::multipleEditSetsOnlyTheChangedColumn()
     QMap<int, QStringList> before;
     for (int id : ids)
         before[id] = Fixture::RowText(QStringLiteral("jizdy"), id);
+    // One trip edited first leaves its readings in the editor.
+    selectListRows({m_f.t2}, m_f.t2);
+    EditorView single;
+    answerEditor(single, [](QDialog* editor) { static_cast<TfmJizdyEdit*>(editor)->reject(); });
+    book().btUpravitClick();
+    QVERIFY(!single.start.isEmpty());
     selectListRows(ids, m_f.t2);
     EditorView seen;
     answerEditor(seen, [](QDialog* editor) {
@@ -413,6 +419,9 @@ void TestTripBookCommands::multipleEditSetsOnlyTheChangedColumn()
     QCOMPARE(seen.caption, QStringLiteral("Edit several trips"));
     QCOMPARE(seen.from, QStringLiteral("<< Do not change >>"));
     QVERIFY(!seen.datesEnabled);
+    // Each trip keeps its own readings: none is shown, as no date is.
+    QCOMPARE(seen.start, QString());
+    QCOMPARE(seen.end, QString());
     for (int id : ids) {
         QStringList expected = before[id];
         for (QString& column : expected)

@@ -80,6 +80,7 @@ private slots:
     void deleteIgnoresYearAndMonthRows();
     void keys_data();
     void keys();
+    void insertThenReturnStartsATrip();
     void enterThatAnsweredABoxEditsNothing();
     void dialogsBelongToTheBook();
     void editItemOfSeveralTrips_data();
@@ -427,6 +428,20 @@ void TestTripBookWindow::keys()
     // Delete reloads the list too: the new trip in, the deleted one out.
     if (b.isVisible())
         QCOMPARE(b.listModel()->rowCount(), outcome == QLatin1String("reloaded") ? rows + 1 : rows);
+}
+
+void TestTripBookWindow::insertThenReturnStartsATrip()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    auto* newMenu = b.findChild<QMenu*>(QStringLiteral("PopupMenu4"));
+    KeyClick(b.VSTS(), Qt::Key_Insert);
+    QVERIFY(newMenu->isVisible());
+    // The menu opens on its first item, so Return takes it.
+    KeyClick(newMenu, Qt::Key_Return);
+    QVERIFY(!newMenu->isVisible());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().caption, Preloz("Dialogs", "dlgRBNewTrip"));
 }
 
 void TestTripBookWindow::enterThatAnsweredABoxEditsNothing()

@@ -74,16 +74,18 @@ void TestTripEditChecks::init()
     m_b = Fixture::AddVehicle(QStringLiteral("Beta"));
     m_noRefuelling = Fixture::AddVehicle(QStringLiteral("Gamma"));
     m_driver = Fixture::AddDriver(QStringLiteral("Dan"), QStringLiteral("Doe"));
-    m_tripOfA = Fixture::AddTrip(m_a, {at(1, 8),
-                                       1000,
-                                       1050,
-                                       at(1, 9),
-                                       QStringLiteral("Brno"),
-                                       QStringLiteral("Praha"),
-                                       QStringLiteral("Jihlava"),
-                                       {},
-                                       {},
-                                       QStringLiteral("Visit")});
+    Fixture::Trip tripOfA{at(1, 8),
+                          1000,
+                          1050,
+                          at(1, 9),
+                          QStringLiteral("Brno"),
+                          QStringLiteral("Praha"),
+                          QStringLiteral("Jihlava"),
+                          {},
+                          {},
+                          QStringLiteral("Visit")};
+    tripOfA.note = QStringLiteral("Keys at the desk");
+    m_tripOfA = Fixture::AddTrip(m_a, tripOfA);
     Fixture::AddRefuelling(m_a, {QDate(2023, 2, 28), 900, 40});
     Fixture::AddRefuelling(m_a, {QDate(2023, 3, 10), 1200, 40});
     Fixture::Trip other{at(2, 10), 5000, 5100, at(2, 12)};
@@ -153,11 +155,12 @@ void TestTripEditChecks::checks_data()
         << 1010 << 1100 << at(2, 10) << at(2, 11) << false << false << "dlgRBEOdometerRangeCollision";
     QTest::newRow("after the next day's start") << 1060 << 1100 << at(28, 10, 2) << at(28, 11, 2) << false
                                                 << false << "dlgRBEOdoDateCollisionDetailedNoPrevious";
-    // The driver's trip in Beta has no places, so its route is told without a via place.
+    // The driver's trip in Beta has no places and no note, so it is told without a via place and
+    // without a note.
     QTest::newRow("driver busy in another vehicle")
-        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << false << "dlgRBEDriverCollisionNoVia";
+        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << false << "dlgRBEDriverCollisionNoViaNoNote";
     QTest::newRow("driver busy, Shift")
-        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << true << "dlgRBEDriverCollisionNoVia";
+        << 1050 << 1100 << at(2, 11) << at(2, 13) << true << true << "dlgRBEDriverCollisionNoViaNoNote";
     QTest::newRow("driver's trip ends at the departure")
         << 1050 << 1100 << at(2, 12) << at(2, 13) << true << false << "";
     QTest::newRow("driver's trip starts at the arrival")
@@ -190,9 +193,13 @@ void TestTripEditChecks::messagesNameTheOtherRecord()
 {
     std::optional<TripMessage> overlap = check(entry(1020, 1030, at(1, 10), at(1, 11)));
     QVERIFY(overlap);
-    QCOMPARE(overlap->args, (QStringList{"Brno", "Jihlava", "Praha", "Visit", "1000", "1050", ""}));
-    QVERIFY(overlap->text().contains(QStringLiteral("\nBrno - Jihlava - Praha\n")));
-    // A route without a via place is told without it.
+    QCOMPARE(overlap->args,
+             (QStringList{"Brno", "Jihlava", "Praha", "Visit", "1000", "1050", "Keys at the desk"}));
+    QCOMPARE(overlap->text(),
+             QStringLiteral(
+                 "The odometer readings overlap with another trip of this vehicle:\n"
+                 "Brno - Jihlava - Praha\nPurpose: Visit\nOdometer: 1000 - 1050\nNote: Keys at the desk"));
+    // A route without a via place is told without it, a trip without a note without a "Note:" line.
     Fixture::AddTrip(m_noRefuelling, {at(1, 8),
                                       1000,
                                       1050,
@@ -205,11 +212,10 @@ void TestTripEditChecks::messagesNameTheOtherRecord()
                                       QStringLiteral("Visit")});
     TripEntry direct = entry(1020, 1030, at(1, 10), at(1, 11));
     direct.vehicleId = m_noRefuelling;
-    std::optional<TripMessage> noVia = check(direct);
-    QVERIFY(noVia);
-    QCOMPARE(noVia->text(),
-             QStringLiteral("The odometer readings overlap with another trip of this vehicle:\n"
-                            "Brno - Praha\nPurpose: Visit\nOdometer: 1000 - 1050\nNote: "));
+    std::optional<TripMessage> bare = check(direct);
+    QVERIFY(bare);
+    QCOMPARE(bare->text(), QStringLiteral("The odometer readings overlap with another trip of this vehicle:\n"
+                                          "Brno - Praha\nPurpose: Visit\nOdometer: 1000 - 1050"));
 
     TripEntry busy = entry(1050, 1100, at(2, 11), at(2, 13));
     busy.driverId = m_driver;

@@ -392,7 +392,7 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen_data()
     QTest::newRow("overlap") << "1020"
                              << "1030" << false
                              << "The odometer readings overlap with another trip of this vehicle:\n - \n"
-                                "Purpose: \nOdometer: 1000 - 1050\nNote: ";
+                                "Purpose: \nOdometer: 1000 - 1050";
     QTest::newRow("overlap, Shift") << "1020"
                                     << "1030" << true << "";
     // Every digit the field holds counts: a ten-digit reading is read whole, not cut (Shift: beyond
