@@ -1421,9 +1421,10 @@ def import_csv_small(w):
         raise Failure("the import made no backup")
 
 
-def expect_stopped_quietly(w, after=0):
-    """After a stop: no box followed it, and the main window said that nothing was changed."""
-    stopped = w.texts("Dialogs", "WorkStoppedNothingChanged")
+def expect_stopped_quietly(w, after=0, line=None):
+    """After a stop: no box followed it, and the main window said that nothing was changed (or
+    `line`)."""
+    stopped = line or w.texts("Dialogs", "WorkStoppedNothingChanged")
     records = [r for r in w.shown() if r["n"] > after]
     boxes = [record_text(r) for r in records if r["name"] != "InfoPanel"]
     if boxes:
@@ -2449,8 +2450,8 @@ def sigterm_during_conversion(w):
 def cancel_conversion(w):
     """Cancel late in a large conversion's rewrite of a money column: the progress goes within
     1 s, the main window takes input within 2 s, no box follows but the main window's line that
-    nothing was changed, nothing is converted, and SIGTERM right after it ends the program within
-    its bound."""
+    nothing was changed and that the backup made before is kept (naming it), nothing is
+    converted, and SIGTERM right after it ends the program within its bound."""
     before = start_large_conversion(w)
     w.watch()
     w.click(PROGRESS, "btCancel")
@@ -2458,9 +2459,13 @@ def cancel_conversion(w):
     w.wait(lambda: not w.window(PROGRESS), 1, "the progress to go within 1 s of Cancel")
     work_done(w, 2, "the main window to take input within 2 s of Cancel")
     w.note(f"usable {time.monotonic() - clicked:.2f} s after Cancel")
-    # No notice of the backup or of a conversion follows the stop, only the main window's line.
+    # No notice of the backup or of a conversion follows the stop, only the main window's line,
+    # which names the backup made before the conversion and kept.
     time.sleep(READING_SECONDS)
-    expect_stopped_quietly(w)
+    backups = sorted((w.data / "backup").glob("*.bkp"))
+    if len(backups) != 1:
+        raise Failure(f"the backup folder holds {[b.name for b in backups]} after the stop")
+    expect_stopped_quietly(w, line=w.texts("Dialogs", "WorkStoppedBackupKept", backups[0]))
     # The program ends by SIGTERM while the engine may still undo the stopped rewrite: it ends
     # within the bound all the same.
     w.program.send_signal(signal.SIGTERM)
