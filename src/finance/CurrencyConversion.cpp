@@ -1,6 +1,7 @@
 #include "finance/CurrencyConversion.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QVariant>
 
@@ -72,6 +73,53 @@ void checkDeclaredPrecision(Database& db, const MoneyColumn& money, ConversionSc
                              {tooLarge.toString(), money.table + QLatin1Char('.') + money.column}));
 }
 
+// The first id of the rows in scope after `after` (from the first one when none); none past the
+// last.
+std::optional<int> nextId(Database& db, const MoneyColumn& money, ConversionScope scope, int vehicleId,
+                          std::optional<int> after)
+{
+    QStringList conditions;
+    QVariantList values;
+    if (after) {
+        conditions << QStringLiteral("id > ?");
+        values << *after;
+    }
+    if (scope == ConversionScope::CurrentVehicle) {
+        conditions << QStringLiteral("%1 = ?").arg(money.vehicleColumn);
+        values << vehicleId;
+    }
+    QString sql = QStringLiteral("SELECT MIN(id) FROM %1").arg(money.table);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QVariant id = Scalar(db, sql, values);
+    if (id.isNull())
+        return std::nullopt;
+    return id.toInt();
+}
+
+// Rewrites the column's rows in scope in parts of at most `partRows` consecutive ids.
+void rewriteInParts(Database& db, const MoneyColumn& money, const QString& divisor, const QString& rateText,
+                    ConversionScope scope, int vehicleId, int partRows)
+{
+    QString quotient = QStringLiteral("%1 / %2").arg(money.column, divisor);
+    if (money.wholeNumber)
+        quotient = QStringLiteral("CAST(%1 AS INTEGER)").arg(quotient);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE id BETWEEN ? AND ?%4")
+                            .arg(money.table, money.column, quotient, scopeCondition(money, scope));
+    for (std::optional<int> from = nextId(db, money, scope, vehicleId, std::nullopt); from;) {
+        const int to =
+            int(std::min<qint64>(qint64(*from) + std::max(partRows, 1) - 1, std::numeric_limits<int>::max()));
+        QVariantList values{rateText, *from, to};
+        if (scope == ConversionScope::CurrentVehicle)
+            values << vehicleId;
+        Exec(db, sql, values);
+        LongOperation::step();
+        if (to == std::numeric_limits<int>::max())
+            break;
+        from = nextId(db, money, scope, vehicleId, to);
+    }
+}
+
 } // namespace
 
 const QList<MoneyColumn>& ConvertedColumns()
@@ -99,27 +147,18 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 }
 
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale, const LongOperation::RowProgress& afterColumn)
+                          const QLocale& locale, const LongOperation::RowProgress& afterColumn, int partRows)
 {
     const std::optional<ExchangeRate> rate = ReadExchangeRate(typedRate, locale);
     if (!rate)
         return false;
     const QString divisor = rateExpression(rate->decimals);
-    QVariantList values{rate->decimalText};
-    if (scope == ConversionScope::CurrentVehicle)
-        values << vehicleId;
 
     Transaction tx(db);
     const QList<MoneyColumn>& columns = ConvertedColumns();
     for (qsizetype done = 0; done < columns.size(); ++done) {
         const MoneyColumn& money = columns.at(done);
-        QString quotient = QStringLiteral("%1 / %2").arg(money.column, divisor);
-        if (money.wholeNumber)
-            quotient = QStringLiteral("CAST(%1 AS INTEGER)").arg(quotient);
-        QString sql = QStringLiteral("UPDATE %1 SET %2 = %3").arg(money.table, money.column, quotient);
-        if (scope == ConversionScope::CurrentVehicle)
-            sql += QStringLiteral(" WHERE %1 = ?").arg(money.vehicleColumn);
-        Exec(db, sql, values);
+        rewriteInParts(db, money, divisor, rate->decimalText, scope, vehicleId, partRows);
         checkDeclaredPrecision(db, money, scope, vehicleId);
         if (afterColumn)
             afterColumn(done + 1, columns.size());

@@ -38,6 +38,14 @@ struct ExchangeRate {
 constexpr int kRateWholeDigits = 9;
 constexpr int kRateDecimals = 6;
 
+// The most rows one statement of the conversion rewrites: a column is rewritten in parts of its
+// rows by their ids, all in the one transaction. A stop breaks the running statement off, and the
+// engine undoes a broken-off statement record by record before it returns, for about as long as
+// the statement had run (also in a transaction without automatic undo); a part keeps that short.
+// The parts done before go with the rollback, which the engine ends at once for a transaction of
+// many changes by marking it dead: their record versions are cleared when the rows are next read.
+constexpr int kConversionPartRows = 5000;
+
 // A rate as typed, under the rule of every typed number (core/FieldText.h) without a sign: at
 // most 9 digits before the separator and 6 after it, and more than zero. None for anything else.
 std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale& locale = QLocale());
@@ -48,9 +56,11 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 // what the engine stores. False, with nothing done, for a rate ReadExchangeRate refuses. Throws
 // DatabaseError after rolling everything back: every amount stays as it was. `afterColumn`, when
 // given, is told after each column is rewritten how many of them are; whatever it throws rolls
-// everything back as well.
+// everything back as well, as does a stop of long work between the parts of a column
+// (LongOperation::step) or during one. `partRows`: kConversionPartRows (tests take fewer).
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
                           const QLocale& locale = QLocale(),
-                          const LongOperation::RowProgress& afterColumn = {});
+                          const LongOperation::RowProgress& afterColumn = {},
+                          int partRows = kConversionPartRows);
 
 } // namespace Finance
