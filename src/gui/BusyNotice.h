@@ -16,6 +16,7 @@ public:
     // A hidden notice on `window`, named as its window's styles and tests know it.
     explicit BusyPanel(QWidget* window, const QString& objectName);
 
-    // Shows the text, 300 × 40 in the middle of the window's outer frame and above its controls.
+    // Shows the text, 300 × 40 in the middle of the window's outer frame and above its controls; a
+    // longer text widens the panel up to the window's width and wraps within it.
     void showText(const QString& text);
 };

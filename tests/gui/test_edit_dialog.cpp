@@ -351,6 +351,21 @@ void TestEditDialog::busyPanelInTheMiddleOnTop()
     QCOMPARE(panel->geometry(), QRect(100, 130, 300, 40));
     // Above the window's controls.
     QCOMPARE(window.children().last(), panel);
+
+    // A line that names a file widens the panel up to the window and wraps within it, all of it
+    // shown; the next short text has the usual panel again.
+    const QString line =
+        QStringLiteral("The work was stopped; nothing was changed. The backup made before it was "
+                       "kept: /home/someone/.local/share/Vozlog/backup/Vozlog (17-12-2026 "
+                       "03-04-14) -Before the conversion-.bkp");
+    panel->showText(line);
+    const QRect wide = panel->geometry();
+    QVERIFY2(wide.width() > 300 && QRect(QPoint(), window.size()).contains(wide),
+             qPrintable(QDebug::toString(wide)));
+    QVERIFY(panel->heightForWidth(wide.width()) <= wide.height());
+    QCOMPARE(panel->text(), line);
+    panel->showText(QStringLiteral("Working"));
+    QCOMPARE(panel->geometry(), QRect(100, 130, 300, 40));
 }
 
 void TestEditDialog::oneWindowOfAClass()
