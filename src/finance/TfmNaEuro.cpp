@@ -1,5 +1,6 @@
 #include "finance/TfmNaEuro.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QShowEvent>
@@ -116,8 +117,13 @@ void mmPrepocetMenyClick()
     if (!Acting::Run(
             QStringLiteral("CantConvertCurr"),
             [&] {
-                if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
+                QString backup;
+                if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false, &backup))
                     return;
+                // A stop from here on changes no amount, but the backup stays in its folder.
+                if (!backup.isEmpty())
+                    LongWork::keptAfterStop(FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
+                                                             {QDir::toNativeSeparators(backup)}));
                 LongOperation::step();
                 const bool converted = Finance::ConvertStoredAmounts(Database::main(), rate, scope, vehicleId,
                                                                      locale, LongOperation::rowSteps());

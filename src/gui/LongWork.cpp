@@ -124,6 +124,7 @@ struct WorkerSide {
     std::mutex mutex;
     Database* attachment = nullptr;
     std::vector<std::function<void()>> notices;
+    QString keptLine; // what the main window says after a stop (keptAfterStop); empty: the plain line
     std::exception_ptr error;
     bool stopped = false;
     bool attachFailed = false;
@@ -539,8 +540,10 @@ void keepClosing(QThread* worker)
     g_closingWorker = worker;
 }
 
-// A brief line in the main window after a stop: nothing of the work was kept.
+// A brief line in the main window after a stop: nothing of the work was kept. A line that names a
+// file the work kept stays longer, to be read.
 constexpr int kStoppedNoticeMilliseconds = 4000;
+constexpr int kKeptNoticeMilliseconds = 8000;
 
 } // namespace
 
@@ -651,7 +654,15 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     // that nothing was kept.
     state.showNotices(stopped);
     if (stopped) {
-        ShowBriefMainNotice(Preloz("Dialogs", "WorkStoppedNothingChanged"), kStoppedNoticeMilliseconds);
+        QString kept;
+        {
+            const std::lock_guard lock(side->mutex);
+            kept = side->keptLine;
+        }
+        if (kept.isEmpty())
+            ShowBriefMainNotice(Preloz("Dialogs", "WorkStoppedNothingChanged"), kStoppedNoticeMilliseconds);
+        else
+            ShowBriefMainNotice(kept, kKeptNoticeMilliseconds);
         return false;
     }
     // A server that no longer answers is told as the lost connection it is: the program's own
@@ -690,6 +701,14 @@ void tell(std::function<void()> show)
         return;
     }
     OnWindowThread(show);
+}
+
+void keptAfterStop(const QString& line)
+{
+    if (WorkerSide* side = t_side) {
+        const std::lock_guard lock(side->mutex);
+        side->keptLine = line;
+    }
 }
 
 int ask(const std::function<int()>& show)

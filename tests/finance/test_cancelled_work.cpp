@@ -1,6 +1,7 @@
 // The long work of the ledgers and of the currency conversion, cancelled once half of it is done,
 // each through its real window or command: the caller returns quietly (no box, nothing opened,
-// no preview), no file is left in the export folder and every stored row is as it was.
+// no preview), no file is left in the export folder, every stored row is as it was, and the main
+// window's line says so (and where the conversion's backup stays).
 
 #include <memory>
 
@@ -231,6 +232,17 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     QVERIFY(!VisibleProgressWindow());
     QVERIFY(m_window->btTisk->isEnabled());
     QVERIFY(!LongOperation::running());
+    // The main window's line: nothing was changed, and the backups made before the stop stay
+    // where the line says.
+    QString line = Preloz("Dialogs", "WorkStoppedNothingChanged");
+    if (operation == QLatin1String("conversion")) {
+        const QFileInfoList backups = QDir(m_world->env.dataFolder() + QStringLiteral("backup"))
+                                          .entryInfoList({QStringLiteral("*.bkp")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        line = FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
+                                {QDir::toNativeSeparators(backups.first().absoluteFilePath())});
+    }
+    QCOMPARE(m_world->main.notices, QStringList{line});
 }
 
 QTEST_MAIN(TestCancelledWork)

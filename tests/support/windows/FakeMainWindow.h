@@ -3,13 +3,14 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "gui/MainWindowApi.h"
 
 // A main window for tests of windows and commands that reach it only through MainWindowApi,
 // with the vehicle log they reach through VehicleLogAccess: no vehicle, no connection, a status
-// set by the test, and a count of the reloads and status reads asked for. Registers itself as
-// the program's main window and vehicle log while it lives. Override what a test needs.
+// set by the test, a count of the reloads and status reads asked for, and the notices said. Registers itself
+// as the program's main window and vehicle log while it lives. Override what a test needs.
 class FakeMainWindow : public MainWindowApi, public VehicleLogAccess
 {
 public:
@@ -32,7 +33,7 @@ public:
     int vehicleCount() const override { return vehicles; }
     QString currentVehicleText() const override { return vehicleIndex < 0 ? QString() : vehicleText; }
     bool databaseConnected() const override { return connected; }
-    void ZobrazPanel(const QString&) override {}
+    void ZobrazPanel(const QString& text) override { notices << text; }
     void SkryjPanel() override {}
     void NactiVozidlaExecute() override { ++vehicleReloads; }
     // VehicleLogAccess
@@ -74,4 +75,5 @@ public:
     int reconnects = 0;
     int columnRestores = 0;
     int raises = 0;
+    QStringList notices; // what the main window's notice said, in order
 };
