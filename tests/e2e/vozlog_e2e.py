@@ -1385,9 +1385,10 @@ def import_csv_small(w):
         raise Failure("the import made no backup")
 
 
-def expect_stopped_quietly(w, after=0):
-    """After a stop: no box followed it, and the main window said that nothing was changed."""
-    stopped = w.texts("Dialogs", "WorkStoppedNothingChanged")
+def expect_stopped_quietly(w, after=0, line=None):
+    """After a stop: no box followed it, and the main window said that nothing was changed (or
+    `line`)."""
+    stopped = line or w.texts("Dialogs", "WorkStoppedNothingChanged")
     records = [r for r in w.shown() if r["n"] > after]
     boxes = [record_text(r) for r in records if r["name"] != "InfoPanel"]
     if boxes:
@@ -2410,11 +2411,25 @@ def sigterm_during_conversion(w):
         raise Failure(f"the stopped conversion changed the amounts: {before!r} became {after!r}")
 
 
+def processor_seconds(pid):
+    """The processor time the process has used so far (all its threads), in seconds."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# From this long after Cancel the program's processors are idle: the broken-off work no longer
+# computes (the engine undoes no long statement meanwhile). Idle: in the second after it, at most a
+# fifth of one processor's time.
+CANCEL_IDLE_SECONDS = 2
+IDLE_SHARE = 0.2
+
+
 def cancel_conversion(w):
     """Cancel late in a large conversion's rewrite of a money column: the progress goes within
-    1 s, the main window takes input within 2 s, no box follows but the main window's line that
-    nothing was changed, nothing is converted, and SIGTERM right after it ends the program within
-    its bound."""
+    1 s, the main window takes input within 2 s, the program's processors are idle from 2 s after
+    Cancel, no box follows but the main window's line that nothing was changed and that the
+    backup made before is kept (naming it), nothing is converted, and SIGTERM right after it ends
+    the program within its bound."""
     before = start_large_conversion(w)
     w.watch()
     w.click(PROGRESS, "btCancel")
@@ -2422,9 +2437,20 @@ def cancel_conversion(w):
     w.wait(lambda: not w.window(PROGRESS), 1, "the progress to go within 1 s of Cancel")
     work_done(w, 2, "the main window to take input within 2 s of Cancel")
     w.note(f"usable {time.monotonic() - clicked:.2f} s after Cancel")
+    time.sleep(max(0.0, clicked + CANCEL_IDLE_SECONDS * w.slow - time.monotonic()))
+    used = processor_seconds(w.program.pid)
+    time.sleep(1)
+    used = processor_seconds(w.program.pid) - used
+    w.note(f"processor time {used:.2f} s in the second from {CANCEL_IDLE_SECONDS * w.slow:g} s after Cancel")
+    if used > IDLE_SHARE:
+        raise Failure(f"the program used {used:.2f} s of processor time in the second from "
+                      f"{CANCEL_IDLE_SECONDS * w.slow:g} s after Cancel: the stopped work still computes")
     # No notice of the backup or of a conversion follows the stop, only the main window's line.
     time.sleep(READING_SECONDS)
-    expect_stopped_quietly(w)
+    backups = sorted((w.data / "backup").glob("*.bkp"))
+    if len(backups) != 1:
+        raise Failure(f"the backup folder holds {[b.name for b in backups]} after the stop")
+    expect_stopped_quietly(w, line=w.texts("Dialogs", "WorkStoppedBackupKept", backups[0]))
     # The program ends by SIGTERM while the engine may still undo the stopped rewrite: it ends
     # within the bound all the same.
     w.program.send_signal(signal.SIGTERM)
