@@ -2318,11 +2318,11 @@ def window_frame_on_screen(w):
 
 # --- stopping a large currency conversion ------------------------------------------------------
 
-# Enough refuellings of the vehicle that rewriting a money column takes the engine a while, and its
-# undo when the rewrite is broken off longer than the stop may take.
+# Enough refuellings of the vehicle that rewriting them takes the engine a while, and an undo of
+# the whole rewrite when it is broken off longer than the stop may take.
 CONVERSION_REFUELLINGS = 200_000
-# How long after the first column the stop comes: late in the second one (2-3 s here), or on its
-# last refuelling, where the rewrite lingers for CONVERSION_LINGER_SECONDS.
+# How long after the first rewritten part the stop comes: late in the rewrite of the refuellings,
+# or on the last refuelling, where the rewrite lingers for CONVERSION_LINGER_SECONDS.
 CONVERSION_LATE_SECONDS = 3
 CONVERSION_LINGER_SECONDS = 20
 # The bound the program keeps after SIGTERM, as promised.
@@ -2367,9 +2367,9 @@ SET TERM ; ^
 def start_large_conversion(w):
     """The vehicle with CONVERSION_REFUELLINGS refuellings, the program started and the conversion
     at the rate 2 begun; returns the amounts as they were, once the conversion has rewritten its
-    first money column and has rewritten the second for CONVERSION_LATE_SECONDS. The rewrite of the
-    second column then lingers on its last refuelling (a trigger of the scenario's own spins there),
-    so that whatever stops it meets a whole column to undo in the engine."""
+    first part of the refuellings and has gone on for CONVERSION_LATE_SECONDS. The rewrite then
+    lingers on the last refuelling (a trigger of the scenario's own spins there), so that whatever
+    stops it meets a statement that runs on in the engine."""
     large_conversion_data(w)
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     before = conversion_amounts(w)
@@ -2381,10 +2381,10 @@ def start_large_conversion(w):
     w.fill("TfmNaEuro", "ledKurz", "2")
     w.key("Return")  # Convert
     w.wait_widget(PROGRESS, "pbProgress", lambda a: a["maximum"] > 0 and a["value"] > 0, 60,
-                  "the conversion to rewrite its first money column")
+                  "the conversion to rewrite its first part")
     time.sleep(CONVERSION_LATE_SECONDS * w.slow)
     if not w.window(PROGRESS):
-        raise Failure("the conversion ended before it could be stopped late in its second column")
+        raise Failure("the conversion ended before it could be stopped late in its rewrite")
     return before
 
 
@@ -2395,7 +2395,7 @@ def conversion_amounts(w):
 
 
 def sigterm_during_conversion(w):
-    """SIGTERM late in a large conversion's rewrite of a money column ends the program within
+    """SIGTERM late in a large conversion's rewrite of the refuellings ends the program within
     SIGTERM_END_SECONDS, and nothing is converted."""
     before = start_large_conversion(w)
     w.note("SIGTERM")
@@ -2425,7 +2425,7 @@ IDLE_SHARE = 0.2
 
 
 def cancel_conversion(w):
-    """Cancel late in a large conversion's rewrite of a money column: the progress goes within
+    """Cancel late in a large conversion's rewrite of the refuellings: the progress goes within
     1 s, the main window takes input within 2 s, the program's processors are idle from 2 s after
     Cancel, no box follows but the main window's line that nothing was changed and that the
     backup made before is kept (naming it), nothing is converted, and SIGTERM right after it ends

@@ -360,12 +360,12 @@ void TestCurrencyConversion::scopes()
 void TestCurrencyConversion::stopBetweenPartsLeavesEveryAmount_data()
 {
     QTest::addColumn<int>("stopAtStep"); // the stop comes at this step of the work (from 1)
-    QTest::newRow("in the second column") << 5;
-    QTest::newRow("at the last part") << 13;
+    QTest::newRow("in the expenditures, the refuellings done") << 5;
+    QTest::newRow("at the last part") << 10;
 }
 
-// A stop of the long work between the parts of a column (or after the last) rolls back every part
-// rewritten before it, of that column and of the columns before.
+// A stop of the long work between the parts of a table (or after the last) rolls back every part
+// rewritten before it, of that table and of the tables before.
 void TestCurrencyConversion::stopBetweenPartsLeavesEveryAmount()
 {
     QFETCH(int, stopAtStep);
@@ -376,8 +376,8 @@ void TestCurrencyConversion::stopBetweenPartsLeavesEveryAmount()
             Exec(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         tx.commit();
     }
-    // In parts of two rows: three parts in each of the four columns of the six rows, and one for
-    // the price, 13 in all.
+    // In parts of two rows: three parts in each of the three tables of the six rows, and one for
+    // the price, 10 in all.
     const int vehicle = AddPricedVehicle(QStringLiteral("Stopped"), QStringLiteral("90000"));
     for (int i = 0; i < 6; ++i)
         AddMoneyRows(vehicle, QStringLiteral("800.00"), QStringLiteral("32.500"), QStringLiteral("1200.00"),
