@@ -38,6 +38,14 @@ struct ExchangeRate {
 constexpr int kRateWholeDigits = 9;
 constexpr int kRateDecimals = 6;
 
+// The most rows one statement of the conversion rewrites: a table's rows are rewritten in parts by
+// their ids, all in the one transaction, which runs without automatic undo (store's
+// EngineTransaction). A stop breaks the running statement off, and the engine undoes a broken-off
+// statement record by record before it returns, for about as long as the statement had run; a
+// part keeps that short. The rollback that follows takes no time: what the parts before wrote is
+// cleared when its rows are next read.
+constexpr int kConversionPartRows = 5000;
+
 // A rate as typed, under the rule of every typed number (core/FieldText.h) without a sign: at
 // most 9 digits before the separator and 6 after it, and more than zero. None for anything else.
 std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale& locale = QLocale());
@@ -46,11 +54,13 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 // vehicle included (AllVehicles), by the typed rate, in one transaction on `db` with no
 // transaction running. A quotient beyond its column's declared precision fails like one beyond
 // what the engine stores. False, with nothing done, for a rate ReadExchangeRate refuses. Throws
-// DatabaseError after rolling everything back: every amount stays as it was. `afterColumn`, when
-// given, is told after each column is rewritten how many of them are; whatever it throws rolls
-// everything back as well.
+// DatabaseError after rolling everything back: every amount stays as it was. A table's money
+// columns are rewritten by one statement, which gives the amounts the statements of the single
+// columns give. `progress`, when given, is told after each part how far the conversion is;
+// whatever it throws rolls everything back as well, as does a stop of long work between the parts
+// (LongOperation::step) or during one. `partRows`: kConversionPartRows (tests take fewer).
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale = QLocale(),
-                          const LongOperation::RowProgress& afterColumn = {});
+                          const QLocale& locale = QLocale(), const LongOperation::RowProgress& progress = {},
+                          int partRows = kConversionPartRows);
 
 } // namespace Finance

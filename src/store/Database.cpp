@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include <ibase.h>
@@ -186,6 +187,7 @@ void Database::close()
     }
     m_lost = false;
     m_state = TransactionState::None;
+    m_engineTransaction = false;
     {
         // No cancel reaches the attachment from now on; one still pending in the engine is dropped,
         // so that it cannot break off the rollback below.
@@ -291,6 +293,42 @@ bool Database::endDriverTransaction(bool commit)
         m_nativeHandle = native;
     }
     return ended;
+}
+
+static_assert(std::is_same_v<isc_tr_handle, unsigned> && std::is_same_v<ISC_STATUS, intptr_t>);
+
+bool Database::endEngineTransaction(unsigned* transaction, bool commit, intptr_t* status)
+{
+    QVariant native;
+    bool raised = false;
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        native = std::exchange(m_nativeHandle, QVariant());
+        raised = m_cancelRaised;
+        if (raised)
+            cancelOperation(native, fb_cancel_disable);
+    }
+    if (commit)
+        isc_commit_transaction(status, transaction);
+    else
+        isc_rollback_transaction(status, transaction);
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        if (raised)
+            cancelOperation(native, fb_cancel_enable);
+        m_nativeHandle = native;
+    }
+    return !FirebirdCallFailed(status);
+}
+
+unsigned Database::attachmentHandle() const
+{
+    return QSqlDatabase::contains(m_name) ? attachmentOf(handle().driver()->handle()) : 0;
+}
+
+bool Database::longWorkAttachment() const
+{
+    return t_threadDatabase == this;
 }
 
 void Database::cancelRunningStatement()
@@ -450,6 +488,10 @@ void Database::checkUsable()
 {
     if (!isOpen())
         throw notConnectedError();
+    if (m_engineTransaction) // its statements run through it (EngineTransaction)
+        throw DatabaseError(
+            QStringLiteral("A transaction of the engine's client library runs on %1.").arg(m_name),
+            QStringLiteral("EIBClientError"));
     if (m_lost && m_state != TransactionState::None) // the scopes of the dropped transaction
         throw DatabaseError::lostConnection();
     if (m_state == TransactionState::Abandoned)

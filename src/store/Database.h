@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -182,6 +183,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class EngineTransaction;
     enum class TransactionState { None, Running, Abandoned };
 
     // The engine's side of a Transaction owner's begin, commit and rollback.
@@ -203,6 +205,13 @@ private:
     void attachAgain();
     // Ends the driver's transaction (commit or rollback) with no cancel let through meanwhile.
     bool endDriverTransaction(bool commit);
+    // The same for a transaction of the client library (EngineTransaction), given its handle
+    // (an isc_tr_handle) and the status vector to fill.
+    bool endEngineTransaction(unsigned* transaction, bool commit, intptr_t* status);
+    // The engine's attachment behind the driver (an isc_db_handle); 0 when none.
+    unsigned attachmentHandle() const;
+    // Whether this is the attachment of the long work running on the calling thread.
+    bool longWorkAttachment() const;
     // Whether a call failed because a stop of long work broke it off.
     bool cancelledForStop();
     // A statement's run for the bound on lock waits; statementEnds() tells whether the bound broke
@@ -216,8 +225,9 @@ private:
     ConnectionParams m_params;
     bool m_lost = false;
     TransactionState m_state = TransactionState::None;
-    quint64 m_transactionId = 0; // of the running or last transaction
-    bool m_wrote = false;        // the running transaction ran a writing statement
+    quint64 m_transactionId = 0;      // of the running or last transaction
+    bool m_wrote = false;             // the running transaction ran a writing statement
+    bool m_engineTransaction = false; // an EngineTransaction runs: the driver's statements wait
 
     // What another thread's cancelRunningStatement() reads, under the mutex: the engine's handle of
     // the attachment (none while closed or while a transaction ends), and whether a cancel reached

@@ -328,7 +328,12 @@ void TestEndingLongWork::endStopsTheWorkAndRollsBack()
         if (moment == QLatin1String("detached") && open)
             return;
         // Read on the operation's own connection, inside its transaction: what it has changed so far.
-        if (moment == QLatin1String("half done") && (!open || DataOf(Database::main()) == before))
+        // The conversion's transaction is the engine's own, which the connection's statements do not
+        // join: its progress tells how far it is.
+        if (moment == QLatin1String("half done") &&
+            (!open ||
+             (operation == QLatin1String("currency conversion") ? LongOperation::fraction() < 0.5
+                                                                : DataOf(Database::main()) == before)))
             return;
         raised = true;
         ::raise(SIGTERM);

@@ -2354,11 +2354,11 @@ def window_frame_on_screen(w):
 
 # --- stopping a large currency conversion ------------------------------------------------------
 
-# Enough refuellings of the vehicle that rewriting a money column takes the engine a while, and its
-# undo when the rewrite is broken off longer than the stop may take.
+# Enough refuellings of the vehicle that rewriting them takes the engine a while, and an undo of
+# the whole rewrite when it is broken off longer than the stop may take.
 CONVERSION_REFUELLINGS = 200_000
-# How long after the first column the stop comes: late in the second one (2-3 s here), or on its
-# last refuelling, where the rewrite lingers for CONVERSION_LINGER_SECONDS.
+# How long after the first rewritten part the stop comes: late in the rewrite of the refuellings,
+# or on the last refuelling, where the rewrite lingers for CONVERSION_LINGER_SECONDS.
 CONVERSION_LATE_SECONDS = 3
 CONVERSION_LINGER_SECONDS = 20
 # The bound the program keeps after SIGTERM, as promised.
@@ -2403,9 +2403,9 @@ SET TERM ; ^
 def start_large_conversion(w):
     """The vehicle with CONVERSION_REFUELLINGS refuellings, the program started and the conversion
     at the rate 2 begun; returns the amounts as they were, once the conversion has rewritten its
-    first money column and has rewritten the second for CONVERSION_LATE_SECONDS. The rewrite of the
-    second column then lingers on its last refuelling (a trigger of the scenario's own spins there),
-    so that whatever stops it meets a whole column to undo in the engine."""
+    first part of the refuellings and has gone on for CONVERSION_LATE_SECONDS. The rewrite then
+    lingers on the last refuelling (a trigger of the scenario's own spins there), so that whatever
+    stops it meets a statement that runs on in the engine."""
     large_conversion_data(w)
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     before = conversion_amounts(w)
@@ -2417,10 +2417,10 @@ def start_large_conversion(w):
     w.fill("TfmNaEuro", "ledKurz", "2")
     w.key("Return")  # Convert
     w.wait_widget(PROGRESS, "pbProgress", lambda a: a["maximum"] > 0 and a["value"] > 0, 60,
-                  "the conversion to rewrite its first money column")
+                  "the conversion to rewrite its first part")
     time.sleep(CONVERSION_LATE_SECONDS * w.slow)
     if not w.window(PROGRESS):
-        raise Failure("the conversion ended before it could be stopped late in its second column")
+        raise Failure("the conversion ended before it could be stopped late in its rewrite")
     return before
 
 
@@ -2431,7 +2431,7 @@ def conversion_amounts(w):
 
 
 def sigterm_during_conversion(w):
-    """SIGTERM late in a large conversion's rewrite of a money column ends the program within
+    """SIGTERM late in a large conversion's rewrite of the refuellings ends the program within
     SIGTERM_END_SECONDS, and nothing is converted."""
     before = start_large_conversion(w)
     w.note("SIGTERM")
@@ -2447,11 +2447,25 @@ def sigterm_during_conversion(w):
         raise Failure(f"the stopped conversion changed the amounts: {before!r} became {after!r}")
 
 
+def processor_seconds(pid):
+    """The processor time the process has used so far (all its threads), in seconds."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# From this long after Cancel the program's processors are idle: the broken-off work no longer
+# computes (the engine undoes no long statement meanwhile). Idle: in the second after it, at most a
+# fifth of one processor's time.
+CANCEL_IDLE_SECONDS = 2
+IDLE_SHARE = 0.2
+
+
 def cancel_conversion(w):
-    """Cancel late in a large conversion's rewrite of a money column: the progress goes within
-    1 s, the main window takes input within 2 s, no box follows but the main window's line that
-    nothing was changed and that the backup made before is kept (naming it), nothing is
-    converted, and SIGTERM right after it ends the program within its bound."""
+    """Cancel late in a large conversion's rewrite of the refuellings: the progress goes within
+    1 s, the main window takes input within 2 s, the program's processors are idle from 2 s after
+    Cancel, no box follows but the main window's line that nothing was changed and that the
+    backup made before is kept (naming it), nothing is converted, and SIGTERM right after it ends
+    the program within its bound."""
     before = start_large_conversion(w)
     w.watch()
     w.click(PROGRESS, "btCancel")
@@ -2459,6 +2473,14 @@ def cancel_conversion(w):
     w.wait(lambda: not w.window(PROGRESS), 1, "the progress to go within 1 s of Cancel")
     work_done(w, 2, "the main window to take input within 2 s of Cancel")
     w.note(f"usable {time.monotonic() - clicked:.2f} s after Cancel")
+    time.sleep(max(0.0, clicked + CANCEL_IDLE_SECONDS * w.slow - time.monotonic()))
+    used = processor_seconds(w.program.pid)
+    time.sleep(1)
+    used = processor_seconds(w.program.pid) - used
+    w.note(f"processor time {used:.2f} s in the second from {CANCEL_IDLE_SECONDS * w.slow:g} s after Cancel")
+    if used > IDLE_SHARE:
+        raise Failure(f"the program used {used:.2f} s of processor time in the second from "
+                      f"{CANCEL_IDLE_SECONDS * w.slow:g} s after Cancel: the stopped work still computes")
     # No notice of the backup or of a conversion follows the stop, only the main window's line,
     # which names the backup made before the conversion and kept.
     time.sleep(READING_SECONDS)

@@ -1,6 +1,6 @@
 // The conversion of stored amounts on real embedded databases: the rate as typed, every quotient
 // against the same statements with the rate written into them as a number, the two scopes, and
-// failures that leave every amount as it was.
+// failures and stops that leave every amount as it was.
 
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "FinanceFixtures.h"
+#include "core/LongOperation.h"
 #include "finance/CurrencyConversion.h"
 #include "store/Database.h"
 
@@ -140,6 +141,8 @@ private slots:
     void dividesAsTheStatementWithTheRateWrittenIn();
     void scopes_data();
     void scopes();
+    void stopBetweenPartsLeavesEveryAmount_data();
+    void stopBetweenPartsLeavesEveryAmount();
     void failureLeavesEveryAmount_data();
     void failureLeavesEveryAmount();
 
@@ -318,24 +321,32 @@ void TestCurrencyConversion::dividesAsTheStatementWithTheRateWrittenIn()
 void TestCurrencyConversion::scopes_data()
 {
     QTest::addColumn<ConversionScope>("scope");
-    QTest::newRow("current vehicle") << ConversionScope::CurrentVehicle;
-    QTest::newRow("all vehicles") << ConversionScope::AllVehicles;
+    QTest::addColumn<int>("partRows");
+    QTest::newRow("current vehicle") << ConversionScope::CurrentVehicle << kConversionPartRows;
+    // The vehicles' rows take turns in the ids: small parts meet rows of the other vehicles, and
+    // parts with none of the vehicle's rows.
+    QTest::newRow("current vehicle, parts of 1") << ConversionScope::CurrentVehicle << 1;
+    QTest::newRow("all vehicles, parts of 2") << ConversionScope::AllVehicles << 2;
 }
 
 // Rows whose vehicle no longer exists (a database without foreign keys) are converted only with
-// all vehicles; the current vehicle's scope leaves every other row alone.
+// all vehicles; the current vehicle's scope leaves every other row alone. Every row is rewritten
+// once, however the rows fall into parts.
 void TestCurrencyConversion::scopes()
 {
     QFETCH(ConversionScope, scope);
+    QFETCH(int, partRows);
     const int vehicle = AddPricedVehicle(QStringLiteral("Current"), QStringLiteral("90000"));
-    AddMoneyRows(vehicle, QStringLiteral("800.00"), QStringLiteral("32.500"), QStringLiteral("1200.00"),
-                 QStringLiteral("400.00"));
     const int other = AddPricedVehicle(QStringLiteral("Other"), QStringLiteral("50000"));
-    AddMoneyRows(other, QStringLiteral("600.00"), QStringLiteral("30.000"), QStringLiteral("100.00"),
-                 QStringLiteral("10.00"));
     const int orphan = other + 100;
-    AddMoneyRows(orphan, QStringLiteral("40.00"), QStringLiteral("20.000"), QStringLiteral("100.00"),
-                 QStringLiteral("8.00"));
+    for (int round = 0; round < 3; ++round) {
+        AddMoneyRows(vehicle, QStringLiteral("800.00"), QStringLiteral("32.500"), QStringLiteral("1200.00"),
+                     QStringLiteral("400.00"));
+        AddMoneyRows(other, QStringLiteral("600.00"), QStringLiteral("30.000"), QStringLiteral("100.00"),
+                     QStringLiteral("10.00"));
+        AddMoneyRows(orphan, QStringLiteral("40.00"), QStringLiteral("20.000"), QStringLiteral("100.00"),
+                     QStringLiteral("8.00"));
+    }
 
     const bool all = scope == ConversionScope::AllVehicles;
     QStringList literal;
@@ -343,8 +354,8 @@ void TestCurrencyConversion::scopes()
         literal = LiteralResult(QStringLiteral("4"), all ? std::nullopt : std::optional(vehicle)));
     const QStringList orphanBefore = Amounts(orphan);
     bool converted = false;
-    QVERIFY_THROWS_NO_EXCEPTION(
-        converted = ConvertStoredAmounts(Database::main(), QStringLiteral("4"), scope, vehicle));
+    QVERIFY_THROWS_NO_EXCEPTION(converted = ConvertStoredAmounts(Database::main(), QStringLiteral("4"), scope,
+                                                                 vehicle, QLocale(), {}, partRows));
     QVERIFY(converted);
     QCOMPARE(Amounts(), literal);
     if (all)
@@ -355,6 +366,53 @@ void TestCurrencyConversion::scopes()
                  QStringLiteral("25.00"));
     else
         QCOMPARE(Amounts(orphan), orphanBefore);
+}
+
+void TestCurrencyConversion::stopBetweenPartsLeavesEveryAmount_data()
+{
+    QTest::addColumn<int>("stopAtStep"); // the stop comes at this step of the work (from 1)
+    QTest::newRow("in the expenditures, the refuellings done") << 5;
+    QTest::newRow("at the last part") << 10;
+}
+
+// A stop of the long work between the parts of a table (or after the last) rolls back every part
+// rewritten before it, of that table and of the tables before.
+void TestCurrencyConversion::stopBetweenPartsLeavesEveryAmount()
+{
+    QFETCH(int, stopAtStep);
+    Database& db = Database::main();
+    {
+        Transaction tx(db);
+        for (const char* table : {"tankovani", "vydaje", "prijmy", "auta"})
+            Exec(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        tx.commit();
+    }
+    // In parts of two rows: three parts in each of the three tables of the six rows, and one for
+    // the price, 10 in all.
+    const int vehicle = AddPricedVehicle(QStringLiteral("Stopped"), QStringLiteral("90000"));
+    for (int i = 0; i < 6; ++i)
+        AddMoneyRows(vehicle, QStringLiteral("800.00"), QStringLiteral("32.500"), QStringLiteral("1200.00"),
+                     QStringLiteral("400.00"));
+    const QStringList before = Amounts();
+
+    const LongOperation::Scope operation;
+    int steps = 0;
+    LongOperation::setStepObserverForTesting([&] {
+        if (++steps == stopAtStep)
+            LongOperation::requestStop();
+    });
+    const auto observed = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
+    bool stopped = false;
+    try {
+        ConvertStoredAmounts(db, QStringLiteral("4"), ConversionScope::AllVehicles, vehicle, QLocale(), {},
+                             2);
+    } catch (const LongOperation::Cancelled&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
+    QCOMPARE(steps, stopAtStep);
+    QCOMPARE(Amounts(), before);
+    QVERIFY(!db.inTransaction());
 }
 
 void TestCurrencyConversion::failureLeavesEveryAmount_data()

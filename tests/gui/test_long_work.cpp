@@ -274,9 +274,11 @@ void TestLongWork::cancelHalfWayLeavesDataAndFiles()
 
 void TestLongWork::stopBreaksOffTheRunningStatement_data()
 {
-    QTest::addColumn<bool>("byButton"); // else as the end of the program asks it
-    QTest::newRow("Cancel") << true;
-    QTest::newRow("end of the program") << false;
+    QTest::addColumn<bool>("byButton");          // else as the end of the program asks it
+    QTest::addColumn<bool>("engineTransaction"); // the statement runs in an EngineTransaction
+    QTest::newRow("Cancel") << true << false;
+    QTest::newRow("end of the program") << false << false;
+    QTest::newRow("Cancel, transaction without automatic undo") << true << true;
 }
 
 void TestLongWork::stopBreaksOffTheRunningStatement()
@@ -284,6 +286,7 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
     // A stop asked while one long statement runs ends the work there, not after the statement: it
     // fails on the engine, and the work ends as stopped, rolled back, with no error shown.
     QFETCH(bool, byButton);
+    QFETCH(bool, engineTransaction);
     MakeLongRows(m_db->db());
     std::atomic<bool> statementBegun = false;
     bool statementReturned = false;
@@ -300,8 +303,10 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
             LongOperation::requestStop();
     });
     watch.start(5);
-    const bool done = LongWork::run(m_owner.get(), QStringLiteral("Working"),
-                                    SlowUpdateOfLongRows(statementBegun, statementReturned));
+    const bool done =
+        LongWork::run(m_owner.get(), QStringLiteral("Working"),
+                      engineTransaction ? SlowUpdateOfLongRowsWithoutUndo(statementBegun, statementReturned)
+                                        : SlowUpdateOfLongRows(statementBegun, statementReturned));
     QVERIFY(stopAsked);
     QVERIFY(!done);
     QVERIFY(!statementReturned);

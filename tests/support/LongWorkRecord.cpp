@@ -2,6 +2,7 @@
 
 #include "core/LongOperation.h"
 #include "store/Database.h"
+#include "store/EngineTransaction.h"
 
 LongWorkRecord::LongWorkRecord(std::function<void()> atStep, Texts texts)
     : m_atStep(std::move(atStep)), m_textsNoted(texts)
@@ -97,6 +98,20 @@ std::function<void()> SlowUpdateOfLongRows(std::atomic<bool>& statementBegun, bo
         statementBegun = true;
         Exec(db, QStringLiteral("UPDATE long_rows r SET amount = amount / 25 "
                                 "+ 0 * (SELECT COUNT(*) FROM long_rows c WHERE c.id <> r.id)"));
+        statementReturned = true;
+        LongOperation::step();
+        transaction.commit();
+    };
+}
+
+std::function<void()> SlowUpdateOfLongRowsWithoutUndo(std::atomic<bool>& statementBegun,
+                                                      bool& statementReturned)
+{
+    return [&statementBegun, &statementReturned] {
+        EngineTransaction transaction(Database::main());
+        statementBegun = true;
+        transaction.exec(QStringLiteral("UPDATE long_rows r SET amount = amount / 25 "
+                                        "+ 0 * (SELECT COUNT(*) FROM long_rows c WHERE c.id <> r.id)"));
         statementReturned = true;
         LongOperation::step();
         transaction.commit();

@@ -63,4 +63,7 @@ void StopAtHalf();
 // counts the rows it has changed, none when it was rolled back.
 void MakeLongRows(Database& db);
 std::function<void()> SlowUpdateOfLongRows(std::atomic<bool>& statementBegun, bool& statementReturned);
+// The same in a transaction without automatic undo (EngineTransaction).
+std::function<void()> SlowUpdateOfLongRowsWithoutUndo(std::atomic<bool>& statementBegun,
+                                                      bool& statementReturned);
 int ChangedLongRows(Database& db);
