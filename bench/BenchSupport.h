@@ -4,12 +4,15 @@
 // run's own settings file and new database in a temporary folder.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
+
+#include <malloc.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -88,20 +91,19 @@ inline QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One line of the table that `make bench` prints at its end: a benchmark's figure at one size
-// against its target, passed when it is not above it. `unit` is "x" for a ratio to the
-// benchmark's yardstick, else the figure's unit ("ms", "MB"). Printed at once, and appended to
-// the file that VOZLOG_BENCH_TABLE names when it is set (as `make bench` sets it). A run at its
-// smallest size has no target: its line says so and always passes. Returns whether it passed.
-inline bool Report(const char* benchmark, const QString& what, long long size, double figure, double target,
-                   const char* unit, bool smallest)
+namespace Detail
 {
-    const bool pass = smallest || figure <= target;
-    const QString u = QString::fromUtf8(unit);
-    const auto shown = [&u](double value) { return QString::number(value, 'f', 2) + QLatin1Char(' ') + u; };
+
+// One line of the table that `make bench` prints at its end, printed at once and appended to the
+// file that VOZLOG_BENCH_TABLE names when it is set (as `make bench` sets it). A run at its
+// smallest size has no target: its line says so and always passes. Returns whether it passed.
+inline bool ReportLine(const char* benchmark, const QString& what, long long size, double figure,
+                       const QString& target, bool pass, const char* unit, bool smallest)
+{
     const QStringList cells{
         QString::fromUtf8(benchmark) + (what.isEmpty() ? QString() : QStringLiteral(": ") + what),
-        QString::number(size), shown(figure), smallest ? QStringLiteral("-") : shown(target),
+        QString::number(size), QString::number(figure, 'f', 2) + QLatin1Char(' ') + QString::fromUtf8(unit),
+        smallest ? QStringLiteral("-") : target,
         smallest ? QStringLiteral("smallest")
         : pass   ? QStringLiteral("pass")
                  : QStringLiteral("FAIL")};
@@ -113,7 +115,44 @@ inline bool Report(const char* benchmark, const QString& what, long long size, d
             file.write((cells.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
     }
     std::fflush(stdout);
-    return pass;
+    return smallest || pass;
+}
+
+} // namespace Detail
+
+// A benchmark's figure at one size against its target, passed when it is not above it. `unit` is
+// "x" for a ratio (to a floor, use ReportAgainstFloor), else the figure's unit ("ms", "MB").
+// Returns whether it passed.
+inline bool Report(const char* benchmark, const QString& what, long long size, double figure, double target,
+                   const char* unit, bool smallest)
+{
+    return Detail::ReportLine(benchmark, what, size, figure,
+                              QString::number(target, 'f', 2) + QLatin1Char(' ') + QString::fromUtf8(unit),
+                              figure <= target, unit, smallest);
+}
+
+// The least a ratio of the program's time to its floor's may be. A floor is the least work that
+// gives the same rows or file, so the program cannot beat it by much: a ratio below this says the
+// floor does more than the program, or runs on colder caches, and would hide a regression.
+constexpr double kLeastFloorRatio = 0.9;
+
+// A ratio of the program's time to its floor's (Report with the unit "x"): passed when it is not
+// above `target` (none when infinite) and not below kLeastFloorRatio; below it the line names the
+// broken floor.
+inline bool ReportAgainstFloor(const char* benchmark, const QString& what, long long size, double ratio,
+                               double target, bool smallest)
+{
+    const bool floorHolds = ratio >= kLeastFloorRatio;
+    if (!floorHolds && !smallest)
+        std::printf("broken floor: %s: %s at %lld is %.2f times its floor, which should be the least work "
+                    "that gives the same result\n",
+                    benchmark, qPrintable(what), size, ratio);
+    const QString least = QString::number(kLeastFloorRatio, 'f', 2);
+    const QString range = std::isinf(target)
+                              ? QStringLiteral("at least %1 x").arg(least)
+                              : QStringLiteral("%1 to %2 x").arg(least, QString::number(target, 'f', 2));
+    return Detail::ReportLine(benchmark, what, size, ratio, range, floorHolds && ratio <= target, "x",
+                              smallest);
 }
 
 // A memory figure of /proc/<pid>/status ("VmHWM", "VmRSS"...) of a process, this one by default,
@@ -345,6 +384,17 @@ inline int AddVehicleHistory(Database& db, const History& history)
              {vehicle, count, usedDays});
     tx.commit();
     return vehicle;
+}
+
+// Memory a benchmark frees stays with the process for the next round. A window that loads its
+// rows again frees the old ones as it makes the new, and the allocator hands it the same memory;
+// a floor that frees its whole result at once gives it back to the system (the heap's top is
+// trimmed, large blocks are unmapped) and pays for faulting it in again on every round, which made
+// floors slower than the windows they bound. Called before the timed work.
+inline void KeepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the most the allocator takes
 }
 
 // Offscreen unless the environment names a platform; before the application is made.

@@ -154,8 +154,8 @@ inline int CompareImport(const char* benchmark, const Options& options, double p
         const double b = Median(imported.at(i));
         perRow << b * 1000 / sizes.at(i);
         std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", sizes.at(i), a, b, b / a, perRow.last());
-        if (!Report(benchmark, QStringLiteral("import"), sizes.at(i), b / a, options.target, "x",
-                    options.smallest))
+        if (!ReportAgainstFloor(benchmark, QStringLiteral("import"), sizes.at(i), b / a, options.target,
+                                options.smallest))
             missed = true;
     }
     if (!options.smallest &&

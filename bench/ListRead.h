@@ -6,7 +6,7 @@
 // them. Nothing of what the program makes of the rows: a slower read in the program shows against
 // it instead of moving with it.
 
-#include <vector>
+#include <deque>
 
 #include <QString>
 #include <QVariantList>
@@ -18,12 +18,13 @@ class Database;
 namespace Bench
 {
 
-// Every row of `sql` run with `values`, each filled by `fill(fetched, row)`.
+// Every row of `sql` run with `values`, each filled by `fill(fetched, row)`. Held in a deque: the
+// count is not known before the last row, and a deque grows without moving the rows it holds.
 template <typename Row, typename Fill>
-std::vector<Row> ReadFloorRows(Database& db, const QString& sql, const QVariantList& values, Fill fill)
+std::deque<Row> ReadFloorRows(Database& db, const QString& sql, const QVariantList& values, Fill fill)
 {
     DirectRows fetched(db, sql, values);
-    std::vector<Row> rows;
+    std::deque<Row> rows;
     while (fetched.next())
         fill(fetched, rows.emplace_back());
     return rows;

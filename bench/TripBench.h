@@ -1,7 +1,12 @@
 #pragma once
 
-#include <vector>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -27,6 +32,31 @@ inline int TreeRecordCount(const Trips::TripBookTreeModel* tree)
     return records;
 }
 
+// One string per distinct text of a column whose texts repeat from row to row (places, people,
+// vehicles): a reader of a long book makes each once and lets the rows share it, rather than a
+// string per row and column.
+class SharedColumnTexts
+{
+public:
+    QString text(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return {};
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        auto it = m_texts.find(key);
+        if (it == m_texts.end())
+            it = m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first;
+        return it->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
 // A record as any reader of the book's columns would hold it.
 struct FloorRow {
     int id = 0;
@@ -43,11 +73,13 @@ struct FloorRow {
 };
 
 // The yardstick of the trip benchmarks: every row of a statement over a book's select, read as
-// ReadFloorRows reads; the number of rows.
+// ReadFloorRows reads, the texts that repeat (places, people, the vehicle) shared; the number of
+// rows.
 inline int ReadTripFloor(Database& db, const Trips::BoundStatement& s, Trips::RecordKind kind)
 {
-    const std::vector<FloorRow> rows =
-        ReadFloorRows<FloorRow>(db, s.sql, s.values, [kind](const DirectRows& q, FloorRow& r) {
+    SharedColumnTexts places, people, vehicles;
+    const std::deque<FloorRow> rows =
+        ReadFloorRows<FloorRow>(db, s.sql, s.values, [&](const DirectRows& q, FloorRow& r) {
             r.id = int(q.units(0));
             q.timestamp(1, r.departureDay, r.departureTime);
             if (kind == Trips::RecordKind::Trip)
@@ -56,17 +88,17 @@ inline int ReadTripFloor(Database& db, const Trips::BoundStatement& s, Trips::Re
                 r.number = q.units(2);
             r.start = int(q.units(3));
             r.end = int(q.units(4));
-            r.from = q.text(5);
-            r.to = q.text(6);
-            r.over = q.text(7);
+            r.from = places.text(q.bytes(5));
+            r.to = places.text(q.bytes(6));
+            r.over = places.text(q.bytes(7));
             r.purpose = q.text(8);
             r.category = q.isNull(9) ? -1 : int(q.units(9));
             r.note = q.text(10);
-            r.customerFirst = q.text(11);
-            r.customerLast = q.text(12);
-            r.driverFirst = q.text(13);
-            r.driverLast = q.text(14);
-            r.vehicle = q.text(15);
+            r.customerFirst = people.text(q.bytes(11));
+            r.customerLast = people.text(q.bytes(12));
+            r.driverFirst = people.text(q.bytes(13));
+            r.driverLast = people.text(q.bytes(14));
+            r.vehicle = vehicles.text(q.bytes(15));
         });
     return int(rows.size());
 }

@@ -93,8 +93,8 @@ int main(int argc, char** argv)
         const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
         if ((options.smallest || size == kTargetSize) &&
-            !Bench::Report("csv_export", QStringLiteral("rows"), size, b / a, options.target, "x",
-                           options.smallest))
+            !Bench::ReportAgainstFloor("csv_export", QStringLiteral("rows"), size, b / a, options.target,
+                                       options.smallest))
             missed = true;
     }
     return missed ? 1 : 0;

@@ -395,8 +395,9 @@ int main(int argc, char** argv)
             const double b = times.candidate;
             std::printf("%10d %8s %12.1f %12.1f %8.2f\n", all ? size : size / kVehicles,
                         all ? "all" : "vehicle", a, b, b / a);
-            if (!Bench::Report("currency_conversion", all ? QStringLiteral("all") : QStringLiteral("vehicle"),
-                               all ? size : size / kVehicles, b / a, options.target, "x", options.smallest))
+            if (!Bench::ReportAgainstFloor(
+                    "currency_conversion", all ? QStringLiteral("all") : QStringLiteral("vehicle"),
+                    all ? size : size / kVehicles, b / a, options.target, options.smallest))
                 missed = true;
         }
         if (!commandSteps(world, options))

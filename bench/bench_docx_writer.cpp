@@ -135,8 +135,8 @@ int main(int argc, char** argv)
         const double b = times.candidate;
         std::printf("%10d %14.2f %12.2f %8.2f\n", size, a, b, b / a);
         if ((options.smallest || size == kTargetSize) &&
-            !Bench::Report("docx_writer", QStringLiteral("paragraphs"), size, b / a, options.target, "x",
-                           options.smallest))
+            !Bench::ReportAgainstFloor("docx_writer", QStringLiteral("paragraphs"), size, b / a,
+                                       options.target, options.smallest))
             missed = true;
     }
     return missed ? 1 : 0;

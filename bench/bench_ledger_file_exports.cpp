@@ -211,8 +211,9 @@ int main(int argc, char** argv)
                 const char* pageName = page == LedgerPage::List ? "list" : "tree";
                 std::printf("%10d %6s %6s %12.2f %12.2f %8.2f\n", size, pageName, format.name, a, b, b / a);
                 if ((options.smallest || size == kTargetSize) &&
-                    !Bench::Report("ledger_file_exports", QStringLiteral("%1 %2").arg(pageName, format.name),
-                                   size, b / a, options.target, "x", options.smallest))
+                    !Bench::ReportAgainstFloor("ledger_file_exports",
+                                               QStringLiteral("%1 %2").arg(pageName, format.name), size,
+                                               b / a, options.target, options.smallest))
                     missed = true;
             }
         }

@@ -1,6 +1,7 @@
 // The expenditures window opened as the user opens it (its selectors, the sums, the list page's
 // rows, the first paint) against the engine's floor: the same statements the window runs, fetched
-// through the client API (DirectRows) into plain structs. On the shared realistic database
+// through the client API (DirectRows) into plain structs, with the freed memory kept
+// (Bench::KeepFreedMemory). On the shared realistic database
 // (20,000 expenditures) the ratio has the target; its peak memory on opening is printed. Then the
 // growth: vehicles with 10,000 and 100,000 expenditures only, in ten categories, added to that
 // database's copy, and the time to open the larger against the smaller, held to the engine's own
@@ -13,6 +14,8 @@
 // target (a check that the benchmark works).
 
 #include <cstdio>
+#include <deque>
+#include <limits>
 #include <vector>
 
 #include <QApplication>
@@ -103,7 +106,7 @@ qsizetype floorRead(Database& db, int vehicle)
             sums << fetched.text(0);
     }
     const BoundStatement s = RowsStatement(kind, vehicle);
-    const std::vector<Row> rows =
+    const std::deque<Row> rows =
         Bench::ReadFloorRows<Row>(db, s.sql, s.values, [](const DirectRows& q, Row& r) {
             r = {int(q.units(0)), q.date(1), q.text(2), q.units(3), int(q.units(4)), int(q.units(5))};
         });
@@ -152,13 +155,18 @@ bool timeOpening(Database& db, FakeMainWindow& main, TfmVydaje& window, int vehi
     main.vehicleId = vehicle;
     QList<double> floor, opened;
     qsizetype read = 0;
-    // One untimed round of each first, so that neither runs on the other's cold caches.
+    // One untimed round of each first, so that neither runs on the other's cold caches; then the
+    // two take turns at going first.
     for (int r = -1; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        read = floorRead(db, vehicle);
-        if (r >= 0)
-            floor << timer.nsecsElapsed() / 1e6;
+        const auto floorRound = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            read = floorRead(db, vehicle);
+            if (r >= 0)
+                floor << timer.nsecsElapsed() / 1e6;
+        };
+        if (r % 2 == 0)
+            floorRound();
         double ms = 0;
         if (!openWindow(window, &ms)) {
             std::fprintf(stderr, "the list was not painted\n");
@@ -166,6 +174,8 @@ bool timeOpening(Database& db, FakeMainWindow& main, TfmVydaje& window, int vehi
         }
         if (r >= 0)
             opened << ms;
+        if (r % 2 != 0)
+            floorRound();
     }
     const int listed = window.lvVydaje->model()->rowCount();
     if (read != expected || listed != expected) {
@@ -180,6 +190,7 @@ bool timeOpening(Database& db, FakeMainWindow& main, TfmVydaje& window, int vehi
 
 int main(int argc, char** argv)
 {
+    Bench::KeepFreedMemory();
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     const Bench::Options options = Bench::ReadOptions(app.arguments());
@@ -208,8 +219,9 @@ int main(int argc, char** argv)
         std::printf("realistic: %d expenditures, floor %.1f ms, window %.1f ms, peak memory on opening "
                     "+%.1f MB\n",
                     expenditures, times.floor, times.window, peakShare);
-        passed &= Bench::Report(kBenchmark, QStringLiteral("open against the floor"), expenditures,
-                                times.window / times.floor, options.target, "x", options.smallest);
+        passed &=
+            Bench::ReportAgainstFloor(kBenchmark, QStringLiteral("open against the floor"), expenditures,
+                                      times.window / times.floor, options.target, options.smallest);
     }
 
     const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};
@@ -228,6 +240,10 @@ int main(int argc, char** argv)
             return 1;
         std::printf("%d expenditures: floor %.1f ms, window %.1f ms, ratio %.2f\n", size, times.floor,
                     times.window, times.window / times.floor);
+        // Held only to its growth below, but a floor all the same.
+        passed &= Bench::ReportAgainstFloor(kBenchmark, QStringLiteral("open against the floor"), size,
+                                            times.window / times.floor,
+                                            std::numeric_limits<double>::infinity(), options.smallest);
         opened << times;
     }
     if (opened.size() > 1) {

@@ -3,9 +3,10 @@
 // (b) the ledger report from the snapshot: its layout (fields, highlights, aggregates, page X of
 // Y) and the painting of every fill, line and text. Prints both times per page and (b)/(a); at
 // full size a ratio above the target fails the run. Both files go to a folder in memory, where the
-// sync of the whole-file save costs nothing, as the painting alone has none.
+// sync of the whole-file save costs nothing, as the painting alone has none. The two take turns
+// at going first after an untimed round, with the freed memory kept (Bench::KeepFreedMemory).
 //
-//     bench_ledger_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
+//     bench_ledger_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2.0)
 //
 // --smallest: 100 rows and a tree of 2 × 50, once, no target.
 
@@ -84,14 +85,14 @@ double wholeReport(const ReportDefinition& definition, const LedgerSnapshot& sna
 
 int main(int argc, char** argv)
 {
+    Bench::KeepFreedMemory();
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    defaults.runs = 3;
     defaults.target = 2.0;
     defaults.fullSizes = {10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
     const bool small = options.smallest;
 
     const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
@@ -110,20 +111,26 @@ int main(int argc, char** argv)
     std::printf("%6s %8s %8s %14s %14s %8s\n", "page", "rows", "pages", "texts ms", "report ms", "ratio");
     for (const auto& c : cases) {
         const ReportDocument document = LayoutLedgerReport(definition, c.snapshot);
-        QList<double> alone, whole;
-        for (int r = 0; r < runs; ++r) {
-            alone << Bench::PaintTextsAlone(document, path);
-            whole << wholeReport(definition, c.snapshot, path);
-        }
-        const double a = Bench::Median(alone);
-        const double b = Bench::Median(whole);
+        const auto texts = [&] {
+            Bench::PaintTextsAlone(document, path);
+            return true;
+        };
+        const auto report = [&] {
+            wholeReport(definition, c.snapshot, path);
+            return true;
+        };
+        Bench::PairTimes times;
+        if (!Bench::TimePair(options, texts, report, times))
+            return 1;
+        const double a = times.reference;
+        const double b = times.candidate;
         qsizetype rows = c.snapshot.rows.size();
         for (const SnapshotCategory& category : c.snapshot.tree)
             rows += 1 + category.entries.size();
         std::printf("%6s %8lld %8lld %14.1f %14.1f %8.2f\n", c.name, static_cast<long long>(rows),
                     static_cast<long long>(document.pages.size()), a, b, b / a);
-        if (!Bench::Report("ledger_report_pdf", QString::fromLatin1(c.name), rows, b / a, options.target, "x",
-                           options.smallest))
+        if (!Bench::ReportAgainstFloor("ledger_report_pdf", QString::fromLatin1(c.name), rows, b / a,
+                                       options.target, options.smallest))
             missed = true;
     }
     return missed ? 1 : 0;

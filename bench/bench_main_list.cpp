@@ -27,11 +27,11 @@
 // benchmark works).
 
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include <QApplication>
 #include <QDialog>
@@ -222,7 +222,7 @@ bool floorRead(Database& db, int vehicle, int expected)
             drivers.emplace(int(names.units(0)), names.text(1) + QLatin1Char(' ') + names.text(2));
         const Refuelling::CourseStatement s =
             Refuelling::CourseRowsStatement({vehicle, {}, {}, {}, {}, true});
-        const std::vector<FloorRow> rows =
+        const std::deque<FloorRow> rows =
             Bench::ReadFloorRows<FloorRow>(db, s.sql, s.values, [](const DirectRows& q, FloorRow& r) {
                 r = {int(q.units(0)), q.date(1),       int(q.units(2)),  q.units(3),
                      q.units(4),      q.units(5),      q.text(6),        q.isNull(7) ? -1 : int(q.units(7)),
@@ -548,8 +548,9 @@ int main(int argc, char** argv)
             "%.1f after it; %.1f before a load, %.1f after it\n",
             size, times.reference, times.candidate, times.candidate * 1000 / size, beforeStart, afterStart,
             beforeLoad, afterLoad);
-        passed &= Bench::Report(name, QStringLiteral("list load and paint / engine floor"), size,
-                                times.candidate / times.reference, options.target, "x", options.smallest);
+        passed &=
+            Bench::ReportAgainstFloor(name, QStringLiteral("list load and paint / engine floor"), size,
+                                      times.candidate / times.reference, options.target, options.smallest);
         if (size == 100000)
             passed &= Bench::Report(name, QStringLiteral("peak memory the start with the list adds"), size,
                                     afterStart - beforeStart, kMemoryTargetMb, "MB", options.smallest);

@@ -115,8 +115,9 @@ int main(int argc, char** argv)
         const double b = Bench::Median(whole);
         std::printf("%10d %10d %14.1f %14.1f %8.2f %14.2f\n", size, matching, a, b, b / a,
                     b * 1000 / matching);
-        passed &= Bench::Report("main_list_filter", QStringLiteral("filtered load / its statement"), size,
-                                b / a, options.target, "x", options.smallest);
+        passed &=
+            Bench::ReportAgainstFloor("main_list_filter", QStringLiteral("filtered load / its statement"),
+                                      size, b / a, options.target, options.smallest);
     }
     return passed ? 0 : 1;
 }

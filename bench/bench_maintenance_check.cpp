@@ -205,8 +205,8 @@ int main(int argc, char** argv)
         const double a = Bench::Median(alone);
         const double b = Bench::Median(whole);
         std::printf("%10d %12.1f %12.1f %8.2f\n", size, a, b, b / a);
-        if (!Bench::Report("maintenance_check", QStringLiteral("vehicles"), size, b / a, options.target, "x",
-                           options.smallest))
+        if (!Bench::ReportAgainstFloor("maintenance_check", QStringLiteral("vehicles"), size, b / a,
+                                       options.target, options.smallest))
             missed = true;
     }
     return missed ? 1 : 0;

@@ -1,11 +1,11 @@
 // The office list with 1,000 and 10,000 contacts and a fifth as many drivers of two licence
 // groups each: (a) the load of a kind into the office window (columns, read, rows) against that
 // kind's read alone on the engine (every row fetched into the data layer's rows), the two taking
-// turns at going first; (b) a header click on the contacts' surname column against a plain sort
-// of the same rows: their surname cells read and put in order by std::stable_sort with the same
-// comparator, both from the order the database gives (the contacts read anew before each round).
-// Prints the medians per size and the ratios; at full size a ratio above its target (1.5 for the
-// loads, 2 for the sort) fails the run.
+// turns at going first with the freed memory kept (Bench::KeepFreedMemory); (b) a header click on the
+// contacts' surname column against a plain sort of the same rows: their surname cells read and put in order
+// by std::stable_sort with the same comparator, both from the order the database gives (the contacts read
+// anew before each round). Prints the medians per size and the ratios; at full size a ratio above its target
+// (1.5 for the loads, 2 for the sort) fails the run.
 //
 //     bench_office_list [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //
@@ -131,6 +131,7 @@ double headerClick(QTreeWidget* list)
 
 int main(int argc, char** argv)
 {
+    Bench::KeepFreedMemory();
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
@@ -189,8 +190,9 @@ int main(int argc, char** argv)
             const double a = Bench::Median(alone);
             const double b = Bench::Median(whole);
             std::printf("%10d %8s %12.1f %12.1f %8.2f\n", k.rows, k.name, a, b, b / a);
-            if (!Bench::Report("office_list", QStringLiteral("%1 load").arg(QLatin1String(k.name)), k.rows,
-                               b / a, options.target, "x", options.smallest))
+            if (!Bench::ReportAgainstFloor("office_list",
+                                           QStringLiteral("%1 load").arg(QLatin1String(k.name)), k.rows,
+                                           b / a, options.target, options.smallest))
                 missed = true;
         }
 
@@ -205,8 +207,8 @@ int main(int argc, char** argv)
         const double a = Bench::Median(alone);
         const double b = Bench::Median(clicked);
         std::printf("%10d %8s %12.1f %12.1f %8.2f\n", size, "sort", a, b, b / a);
-        if (!Bench::Report("office_list", QStringLiteral("contacts sort"), size, b / a, kSortTarget, "x",
-                           options.smallest))
+        if (!Bench::ReportAgainstFloor("office_list", QStringLiteral("contacts sort"), size, b / a,
+                                       kSortTarget, options.smallest))
             missed = true;
     }
     return missed ? 1 : 0;

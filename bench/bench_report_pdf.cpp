@@ -3,9 +3,10 @@
 // layer: the layout of every band (references, formats, highlights, aggregates, page X of Y)
 // and the painting of every fill, line and text. Prints both times per size and (b)/(a). At
 // full size a ratio above the target fails the run. Both files go to a folder in memory, where the
-// sync of the whole-file save costs nothing, as the painting alone has none.
+// sync of the whole-file save costs nothing, as the painting alone has none. The two take turns
+// at going first after an untimed round, with the freed memory kept (Bench::KeepFreedMemory).
 //
-//     bench_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
+//     bench_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2.0)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -116,15 +117,15 @@ double wholeReport(const ReportDefinition& definition, int count, const QString&
 
 int main(int argc, char** argv)
 {
+    Bench::KeepFreedMemory();
     Bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    defaults.runs = 3;
     defaults.target = 2.0;
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     const QList<int> sizes = options.sizes();
-    const int runs = options.runCount();
 
     const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     Bench::UseShippedResources();
@@ -136,17 +137,23 @@ int main(int argc, char** argv)
     std::printf("%10s %8s %14s %14s %8s\n", "rows", "pages", "texts ms", "report ms", "ratio");
     for (int size : sizes) {
         const ReportDocument document = LayoutReport(definition, rows(size), {});
-        QList<double> alone, whole;
-        for (int r = 0; r < runs; ++r) {
-            alone << Bench::PaintTextsAlone(document, path);
-            whole << wholeReport(definition, size, path);
-        }
-        const double a = Bench::Median(alone);
-        const double b = Bench::Median(whole);
+        Bench::PairTimes times;
+        const auto texts = [&] {
+            Bench::PaintTextsAlone(document, path);
+            return true;
+        };
+        const auto report = [&] {
+            wholeReport(definition, size, path);
+            return true;
+        };
+        if (!Bench::TimePair(options, texts, report, times))
+            return 1;
+        const double a = times.reference;
+        const double b = times.candidate;
         std::printf("%10d %8lld %14.1f %14.1f %8.2f\n", size, static_cast<long long>(document.pages.size()),
                     a, b, b / a);
-        if (!Bench::Report("report_pdf", QStringLiteral("rows"), size, b / a, options.target, "x",
-                           options.smallest))
+        if (!Bench::ReportAgainstFloor("report_pdf", QStringLiteral("rows"), size, b / a, options.target,
+                                       options.smallest))
             missed = true;
     }
     return missed ? 1 : 0;

@@ -433,9 +433,10 @@ int main(int argc, char* argv[])
                     qPrintable(QFileInfo(prepared->runtimeFolder()).path()));
         for (int s = 0; s < 3; ++s)
             printSeries(*subjects[s], starts[s]);
-        met = Bench::Report("startup", QStringLiteral("first paint against the engine floor"), size,
-                            medianMs(starts[1]) / medianMs(starts[0]), options.target, "x", smallest) &&
-              met;
+        met =
+            Bench::ReportAgainstFloor("startup", QStringLiteral("first paint against the engine floor"), size,
+                                      medianMs(starts[1]) / medianMs(starts[0]), options.target, smallest) &&
+            met;
         met = Bench::Report(
                   "startup", QStringLiteral("first paint without the search indexes against with them"), size,
                   medianMs(starts[2]) / medianMs(starts[1]), kWithoutIndexesTarget, "x", smallest) &&

@@ -396,13 +396,15 @@ bool TimeParts(const Bench::Options& options, int vehicle, int size)
                 "drawing: plain %.1f ms, chart %.1f ms\n",
                 historyTimes.reference, historyTimes.candidate, data.reference, data.candidate,
                 drawing.reference, drawing.candidate);
-    bool passed =
-        Bench::Report(kName, QStringLiteral("drivers' history / its statements"), size,
-                      historyTimes.candidate / historyTimes.reference, kHistoryTarget, "x", options.smallest);
-    passed &= Bench::Report(kName, QStringLiteral("data of charts 0 and 12 / their statements"), size,
-                            data.candidate / data.reference, kChartDataTarget, "x", options.smallest);
-    passed &= Bench::Report(kName, QStringLiteral("consumption chart drawn / a plain line"), size,
-                            drawing.candidate / drawing.reference, kDrawingTarget, "x", options.smallest);
+    bool passed = Bench::ReportAgainstFloor(kName, QStringLiteral("drivers' history / its statements"), size,
+                                            historyTimes.candidate / historyTimes.reference, kHistoryTarget,
+                                            options.smallest);
+    passed &=
+        Bench::ReportAgainstFloor(kName, QStringLiteral("data of charts 0 and 12 / their statements"), size,
+                                  data.candidate / data.reference, kChartDataTarget, options.smallest);
+    passed &=
+        Bench::ReportAgainstFloor(kName, QStringLiteral("consumption chart drawn / a plain line"), size,
+                                  drawing.candidate / drawing.reference, kDrawingTarget, options.smallest);
     return passed;
 }
 
@@ -488,8 +490,9 @@ int main(int argc, char** argv)
             return 1;
         std::printf("%d refuellings: floor %.1f ms, window %.1f ms\n", size, times.reference,
                     times.candidate);
-        passed &= Bench::Report(kName, QStringLiteral("window opened and painted / engine floor"), size,
-                                times.candidate / times.reference, options.target, "x", options.smallest);
+        passed &=
+            Bench::ReportAgainstFloor(kName, QStringLiteral("window opened and painted / engine floor"), size,
+                                      times.candidate / times.reference, options.target, options.smallest);
         if (size == sizes.first())
             first = times.candidate;
         last = times.candidate;

@@ -267,8 +267,8 @@ int main(int argc, char** argv)
             const double b = times.candidate;
             std::printf("%10d %6s %12.2f %12.2f %8.2f\n", size, format.name, a, b, b / a);
             if ((options.smallest || size == (format.text ? kTextTargetSize : kTargetSize)) &&
-                !Bench::Report("statistics_exports", QString::fromLatin1(format.name), size, b / a,
-                               options.target, "x", options.smallest))
+                !Bench::ReportAgainstFloor("statistics_exports", QString::fromLatin1(format.name), size,
+                                           b / a, options.target, options.smallest))
                 missed = true;
         }
     }

@@ -3,10 +3,11 @@
 // size). For each book, as the user opens it: (a) the window made, shown with its list loaded
 // and painted; (b) its tree page chosen, Expand all and the tree painted. Each against the
 // engine's floor for the same rows: the statements the book runs, fetched through the client API
-// (DirectRows) into plain structs. At full size a ratio at 50,000 trips above the target fails
-// the run, and so does a growth of the time from 10,000 to 100,000 trips above kGrowthTarget
-// times the engine's own growth. Then, in a process of its own, the trip book's share of the peak
-// memory (VmHWM) at 50,000 trips: open, and with the whole tree.
+// (DirectRows) into plain structs (the texts that repeat shared, as a reader of a long book holds
+// them), the two taking turns at going first with the freed memory kept (Bench::KeepFreedMemory). At full
+// size a ratio at 50,000 trips above the target fails the run, and so does a growth of the time from 10,000
+// to 100,000 trips above kGrowthTarget times the engine's own growth. Then, in a process of its own, the trip
+// book's share of the peak memory (VmHWM) at 50,000 trips: open, and with the whole tree.
 //
 //     bench_trip_book [--runs N] [--target RATIO] [--smallest]      (defaults: 7 runs, 1.5)
 //     bench_trip_book --memory REFUELLINGS                         (the share alone, in kB)
@@ -212,60 +213,75 @@ struct Times {
     double tree = 0;
 };
 
-// The medians of both sides of one book at one size; false after saying why.
+// The medians of both sides of one book at one size, the two taking turns at going first so that
+// neither always reads on the other's traces; false after saying why.
 bool timeBook(const Book& book, int vehicle, int trips, int runs, bool warmUp, Times& times)
 {
     Database& db = Database::main();
     QList<double> floorList, floorTree, list, tree;
     for (int r = warmUp ? -1 : 0; r < runs; ++r) {
-        QElapsedTimer timer;
         int rows = 0;
         int treeRows = 0;
-        try {
-            timer.start();
-            {
-                Transaction tx(db);
-                rows = Bench::ReadTripFloor(db, book.listStatement(vehicle), book.kind.record);
-                tx.commit();
+        const auto floor = [&] {
+            QElapsedTimer timer;
+            try {
+                timer.start();
+                {
+                    Transaction tx(db);
+                    rows = Bench::ReadTripFloor(db, book.listStatement(vehicle), book.kind.record);
+                    tx.commit();
+                }
+                const double aloneList = msSince(timer);
+                timer.start();
+                {
+                    Transaction tx(db);
+                    readYears(db, Trips::YearsStatement(book.kind, vehicle));
+                    treeRows = Bench::ReadTripFloor(db, book.treeStatement(vehicle), book.kind.record);
+                    tx.commit();
+                }
+                const double aloneTree = msSince(timer);
+                if (r >= 0) {
+                    floorList << aloneList;
+                    floorTree << aloneTree;
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "cannot read the %s: %s\n", book.noun, e.what());
+                return false;
             }
-            const double aloneList = msSince(timer);
+            return true;
+        };
+        int listed = 0;
+        int inTree = 0;
+        // Closed before the floor reads, whichever goes first.
+        const auto opened = [&] {
+            OpenBook window(book);
+            QElapsedTimer timer;
             timer.start();
-            {
-                Transaction tx(db);
-                readYears(db, Trips::YearsStatement(book.kind, vehicle));
-                treeRows = Bench::ReadTripFloor(db, book.treeStatement(vehicle), book.kind.record);
-                tx.commit();
+            if (!window.showList()) {
+                std::fprintf(stderr, "the %s' list was never painted\n", book.noun);
+                return false;
             }
-            const double aloneTree = msSince(timer);
+            const double shown = msSince(timer);
+            timer.start();
+            if (!window.openTree()) {
+                std::fprintf(stderr, "the %s' tree was never painted\n", book.noun);
+                return false;
+            }
+            const double expanded = msSince(timer);
+            listed = window.listed();
+            inTree = window.inTree();
             if (r >= 0) {
-                floorList << aloneList;
-                floorTree << aloneTree;
+                list << shown;
+                tree << expanded;
             }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot read the %s: %s\n", book.noun, e.what());
+            return true;
+        };
+        if (!(r % 2 == 0 ? floor() && opened() : opened() && floor()))
             return false;
-        }
-        OpenBook window(book);
-        timer.start();
-        if (!window.showList()) {
-            std::fprintf(stderr, "the %s' list was never painted\n", book.noun);
-            return false;
-        }
-        const double shown = msSince(timer);
-        timer.start();
-        if (!window.openTree()) {
-            std::fprintf(stderr, "the %s' tree was never painted\n", book.noun);
-            return false;
-        }
-        const double expanded = msSince(timer);
-        if (rows != trips || treeRows != trips || window.listed() != trips || window.inTree() != trips) {
+        if (rows != trips || treeRows != trips || listed != trips || inTree != trips) {
             std::fprintf(stderr, "%s: read %d and %d, listed %d, in the tree %d of %d\n", book.noun, rows,
-                         treeRows, window.listed(), window.inTree(), trips);
+                         treeRows, listed, inTree, trips);
             return false;
-        }
-        if (r >= 0) {
-            list << shown;
-            tree << expanded;
         }
     }
     times = {Bench::Median(floorList), Bench::Median(floorTree), Bench::Median(list), Bench::Median(tree)};
@@ -311,6 +327,8 @@ int main(int argc, char** argv)
     const qsizetype memory = args.indexOf(QStringLiteral("--memory"));
     if (memory > 0 && memory + 1 < args.size())
         return memoryShare(args.at(memory + 1).toInt());
+    // Not for the memory share: memory kept for the next round would count in its peak.
+    Bench::KeepFreedMemory();
 
     Bench::Options defaults;
     // Seven rounds: the growth compares two medians taken minutes apart on a shared machine.
@@ -346,10 +364,10 @@ int main(int argc, char** argv)
             last[b] = t;
             if (options.smallest || size == kTargetSize) {
                 const QString noun = QString::fromLatin1(book.noun);
-                passed &= Bench::Report(kName, noun + QStringLiteral(" list shown"), trips,
-                                        t.list / t.floorList, options.target, "x", options.smallest);
-                passed &= Bench::Report(kName, noun + QStringLiteral(" tree expanded"), trips,
-                                        t.tree / t.floorTree, options.target, "x", options.smallest);
+                passed &= Bench::ReportAgainstFloor(kName, noun + QStringLiteral(" list shown"), trips,
+                                                    t.list / t.floorList, options.target, options.smallest);
+                passed &= Bench::ReportAgainstFloor(kName, noun + QStringLiteral(" tree expanded"), trips,
+                                                    t.tree / t.floorTree, options.target, options.smallest);
             }
         }
     }

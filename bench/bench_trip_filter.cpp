@@ -1,6 +1,8 @@
 // The trip book's filter and search over 50,000 trips of 5 vehicles, all vehicles shown: each
 // command on the list page and on the tree page (built whole) against the same bound statement
-// run alone, every row fetched through the client API into plain structs. The filter is timed from
+// run alone, every row fetched through the client API into plain structs (Bench::ReadTripFloor),
+// the two taking turns at going first after an untimed round, with the freed memory kept
+// (Bench::KeepFreedMemory). The filter is timed from
 // the moment its dialog is confirmed (the place lists it reads before are not part of it).
 // Prints the medians and ratios; at full size a ratio above the target fails the run.
 //
@@ -95,6 +97,7 @@ int shownRows(Trips::TfmJizdy& book, Trips::BookPage page)
 
 int main(int argc, char** argv)
 {
+    Bench::KeepFreedMemory();
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
@@ -151,18 +154,38 @@ int main(int argc, char** argv)
                                                             : Trips::BookSelection::filtered(benchFilter());
             QList<double> bare, window;
             int read = 0;
-            for (int r = 0; r < options.runCount(); ++r) {
-                bare << alone(db, selection, c.page, &read);
-                book.btRefreshClick(); // untimed: the page as loaded, the search ended
-                if (c.search) {
-                    searchBox->setText(kSearch);
-                    QElapsedTimer timer;
-                    timer.start();
-                    book.btHledatClick();
-                    window << timer.nsecsElapsed() / 1e6;
+            // At full size an untimed round first; then the two take turns at going first.
+            for (int r = options.smallest ? 0 : -1; r < options.runCount(); ++r) {
+                // Each after the same untimed reload of the page, so that both read on the same
+                // traces.
+                const auto floor = [&] {
+                    book.btRefreshClick();
+                    const double ms = alone(db, selection, c.page, &read);
+                    if (r >= 0)
+                        bare << ms;
+                };
+                const auto command = [&] {
+                    book.btRefreshClick(); // untimed: the page as loaded, the search ended
+                    double ms = 0;
+                    if (c.search) {
+                        searchBox->setText(kSearch);
+                        QElapsedTimer timer;
+                        timer.start();
+                        book.btHledatClick();
+                        ms = timer.nsecsElapsed() / 1e6;
+                    } else {
+                        book.btFiltrClick();
+                        ms = sinceConfirmed.nsecsElapsed() / 1e6;
+                    }
+                    if (r >= 0)
+                        window << ms;
+                };
+                if (r % 2 == 0) {
+                    floor();
+                    command();
                 } else {
-                    book.btFiltrClick();
-                    window << sinceConfirmed.nsecsElapsed() / 1e6;
+                    command();
+                    floor();
                 }
             }
             if (read != size || shownRows(book, c.page) != size) {
@@ -174,8 +197,8 @@ int main(int argc, char** argv)
             const double b = Bench::Median(window);
             std::printf("%8d %12s %10.1f %10.1f %8.2f\n", size, c.name, a, b, b / a);
             if (size == options.sizes().last())
-                passed &= Bench::Report("trip_filter", QString::fromLatin1(c.name), size, b / a,
-                                        options.target, "x", options.smallest);
+                passed &= Bench::ReportAgainstFloor("trip_filter", QString::fromLatin1(c.name), size, b / a,
+                                                    options.target, options.smallest);
         }
     }
     return passed ? 0 : 1;

@@ -1,10 +1,11 @@
 // The trip book's print as a PDF file from a list of 50,000 trips held in memory (the database
 // read is not measured): (a) the laid-out report's texts painted straight onto a QPdfWriter,
 // (b) the trip report from the rows: its layout (fields, highlights, the footer's count and sum,
-// page X of Y) and the painting of every fill, line and text. Prints both times and reports
-// (b)/(a); at full size a ratio above the target fails the run.
+// page X of Y) and the painting of every fill, line and text. The two take turns at going first
+// after an untimed round, with the freed memory kept (Bench::KeepFreedMemory). Prints both times
+// and reports (b)/(a); at full size a ratio above the target fails the run.
 //
-//     bench_trip_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
+//     bench_trip_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2.0)
 //
 // --smallest: 200 trips, once, no target.
 
@@ -70,13 +71,13 @@ double wholeReport(const ReportDefinition& definition, const BookExportPage& pag
 
 int main(int argc, char** argv)
 {
+    Bench::KeepFreedMemory();
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    defaults.runs = 3;
     defaults.target = 2.0;
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
 
     QTemporaryDir dir;
     Bench::World world;
@@ -91,18 +92,25 @@ int main(int argc, char** argv)
     const BookExportPage page = listPage(options.smallest ? 200 : 50000);
 
     const ReportDocument document = LayoutTripReport(definition, page);
-    QList<double> alone, whole;
-    for (int r = 0; r < runs; ++r) {
-        alone << Bench::PaintTextsAlone(document, path);
-        whole << wholeReport(definition, page, path);
-    }
-    const double a = Bench::Median(alone);
-    const double b = Bench::Median(whole);
+    const auto texts = [&] {
+        Bench::PaintTextsAlone(document, path);
+        return true;
+    };
+    const auto report = [&] {
+        wholeReport(definition, page, path);
+        return true;
+    };
+    Bench::PairTimes times;
+    if (!Bench::TimePair(options, texts, report, times))
+        return 1;
+    const double a = times.reference;
+    const double b = times.candidate;
     std::printf("%8s %8s %14s %14s %8s\n", "trips", "pages", "texts ms", "report ms", "ratio");
     std::printf("%8lld %8lld %14.1f %14.1f %8.2f\n", static_cast<long long>(page.rows.size()),
                 static_cast<long long>(document.pages.size()), a, b, b / a);
-    return Bench::Report("trip_report_pdf", QStringLiteral("report against its texts painted alone"),
-                         page.rows.size(), b / a, options.target, "x", options.smallest)
+    return Bench::ReportAgainstFloor("trip_report_pdf",
+                                     QStringLiteral("report against its texts painted alone"),
+                                     page.rows.size(), b / a, options.target, options.smallest)
                ? 0
                : 1;
 }

@@ -205,8 +205,9 @@ int main(int argc, char** argv)
         const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
         if (options.smallest || size == kTargetSize)
-            passed &= Bench::Report("trip_xlsx", QStringLiteral("export against libxlsxwriter alone"), size,
-                                    b / a, options.target, "x", options.smallest);
+            passed &=
+                Bench::ReportAgainstFloor("trip_xlsx", QStringLiteral("export against libxlsxwriter alone"),
+                                          size, b / a, options.target, options.smallest);
     }
     return passed ? 0 : 1;
 }

@@ -31,6 +31,7 @@
 #include "core/SysAid.h"
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
+#include "gui/DesktopPrograms.h"
 #include "gui/LongWork.h"
 #include "gui/ShownNotice.h"
 #include "store/EngineWarmUp.h"
@@ -229,6 +230,7 @@ void Start::showMainWindow()
     ApplyStoredVisualStyle();
     NotifyWhenFirstPainted(m_window.get());
     BuildSearchIndexesAfterFirstPaint(m_window.get());
+    AskDesktopAheadAfterFirstPaint(m_window.get());
     m_window->show();
     // Back above the main window that was just mapped over it (a platform without stacking,
     // such as offscreen, has nothing to restore and would only warn).

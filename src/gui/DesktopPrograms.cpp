@@ -1,7 +1,14 @@
 #include "gui/DesktopPrograms.h"
 
+#include <utility>
+
+#include <QEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
 
 #include "core/Ini.h"
 #include "gui/Platform.h"
@@ -26,6 +33,79 @@ QString mimeTypeOfProgramId(const QString& key)
     return QString();
 }
 
+// Every program id that a menu follows, in the order first followed.
+QStringList& followedPrograms()
+{
+    static QStringList programIds;
+    return programIds;
+}
+
+// How long a window that is never painted (shown minimised, or covered) holds the look-ahead back.
+constexpr int kReleaseWithoutPaintMs = 5000;
+
+// The look-ahead of one main window: held back until its first paint, then asking the desktop
+// about each followed program once, a while after it was first followed or after the paint.
+class DesktopLookAhead : public QObject
+{
+public:
+    DesktopLookAhead(QWidget* window, int settleMs) : QObject(window), m_window(window)
+    {
+        current() = this;
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(settleMs);
+        connect(&m_settle, &QTimer::timeout, this, &DesktopLookAhead::ask);
+        window->installEventFilter(this);
+        QTimer::singleShot(kReleaseWithoutPaintMs, this, &DesktopLookAhead::release);
+    }
+
+    // The look-ahead of the window still there; null without one.
+    static QPointer<DesktopLookAhead>& current()
+    {
+        static QPointer<DesktopLookAhead> lookAhead;
+        return lookAhead;
+    }
+
+    // A menu follows programs that may not have been asked about yet.
+    void followed()
+    {
+        if (m_released && !m_settle.isActive())
+            m_settle.start();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            // Queued: the paint reaches the screen first.
+            QMetaObject::invokeMethod(this, &DesktopLookAhead::release, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (std::exchange(m_released, true))
+            return;
+        m_window->removeEventFilter(this);
+        m_settle.start();
+    }
+
+    void ask()
+    {
+        for (const QString& key : followedPrograms())
+            if (!m_asked.contains(key)) {
+                m_asked.insert(key);
+                ClassesRootKeyExists(key);
+            }
+    }
+
+    QWidget* m_window;
+    QTimer m_settle;
+    QSet<QString> m_asked;
+    bool m_released = false;
+};
+
 } // namespace
 
 bool ClassesRootKeyExists(const QString& key)
@@ -37,7 +117,10 @@ bool ClassesRootKeyExists(const QString& key)
 void FollowDesktopPrograms(QMenu* menu, const QStringList& programIds, const std::function<void()>& update)
 {
     for (const QString& key : programIds)
-        ClassesRootKeyExists(key);
+        if (!followedPrograms().contains(key))
+            followedPrograms().append(key);
+    if (DesktopLookAhead* lookAhead = DesktopLookAhead::current())
+        lookAhead->followed();
     QObject::connect(menu, &QMenu::aboutToShow, menu, update);
     QObject::connect(&DesktopAnswers::instance(), &DesktopAnswers::programFound, menu, [menu, update] {
         if (menu->isVisible())
@@ -60,4 +143,9 @@ QString AssociatedProgramName(const QString& key)
             return name;
     }
     return desktopId;
+}
+
+void AskDesktopAheadAfterFirstPaint(QWidget* window, int settleMs)
+{
+    new DesktopLookAhead(window, settleMs);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QMenu;
+class QWidget;
 
 // The desktop's programs for the files the program writes (spreadsheets, documents, mail).
 
@@ -17,9 +18,17 @@ class QMenu;
 bool ClassesRootKeyExists(const QString& key);
 
 // A menu whose items depend on the programs of `programIds`: `update` sets them as the menu opens,
-// and again while it is open when the desktop has found a program meanwhile. The desktop is asked
-// about them at once, so its answers are there before the menu first opens.
+// and again while it is open when the desktop has found a program meanwhile. Nothing is asked as
+// the menu is made: its opening asks, and so does the look-ahead of AskDesktopAheadAfterFirstPaint,
+// so that the answers are usually there before the menu first opens.
 void FollowDesktopPrograms(QMenu* menu, const QStringList& programIds, const std::function<void()>& update);
+
+// The desktop's answer takes a couple of dozen short processes (xdg-mime and the tools it runs),
+// which would compete with the start's first paint. `settleMs` after `window`'s first paint (or
+// after a while when it gets none) the desktop is asked ahead about the programs that menus
+// follow, each once, and so about those of menus made later, `settleMs` after they are made; it
+// stops with the window. Without it only a menu's opening asks.
+void AskDesktopAheadAfterFirstPaint(QWidget* window, int settleMs = 2000);
 
 // The name of the program associated as above: its desktop entry's Name, else its desktop file
 // id; empty without one.

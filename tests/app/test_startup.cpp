@@ -48,9 +48,11 @@
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "gui/ColumnLayout.h"
+#include "gui/DesktopPrograms.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "gui/ProgramPhase.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/MainList.h"
@@ -118,6 +120,24 @@ int designedMainListWidth(int column)
     return list.header()->sectionSize(column);
 }
 
+// Sets a flag as the window gets its first paint.
+class FirstPaintSeen : public QObject
+{
+public:
+    FirstPaintSeen(QWidget* window, bool* painted) : m_painted(painted) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            *m_painted = true;
+        return false;
+    }
+
+private:
+    bool* m_painted;
+};
+
 } // namespace
 
 class TestStartup : public QObject
@@ -169,6 +189,7 @@ private slots:
     void unknownStyleFallsBack();
     void closingDuringLongWorkStopsItFirst();
     void searchIndexesBuiltAfterTheFirstPaint();
+    void desktopAskedOnlyAfterTheFirstPaint();
 
 private:
     QString dataFolder() const { return m_home->path() + "/data/Vozlog/"; }
@@ -1457,6 +1478,44 @@ void TestStartup::searchIndexesBuiltAfterTheFirstPaint()
     QTRY_VERIFY_WITH_TIMEOUT(!SearchIndexes::BackgroundBuildPending(), 60000);
     QCOMPARE(indexes(), SearchIndexes::All().size());
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestStartup::desktopAskedOnlyAfterTheFirstPaint()
+{
+    // The desktop's answer takes a couple of dozen short processes: none may compete with the
+    // start's first paint. Its menus are made, filled and shown without asking; the look-ahead
+    // asks once the window has painted, and a menu opened before the answer offers the item
+    // when the answer comes.
+    prepareSecondStart({{"vozidla", "UpozornitPriStartu", "0"}});
+    Commands::registerCommand(QStringLiteral("mmAlkoholmetrExcel"), [] {});
+    const auto unregister = qScopeGuard([] { Commands::clearForTesting(); });
+    const QString sheet = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    bool painted = false;
+    bool answered = false;
+    QStringList beforePaint, afterPaint;
+    platform().hasAssociatedProgramWithoutWaiting = [&](const QString& mimeType) {
+        (painted ? afterPaint : beforePaint) << mimeType;
+        return answered && mimeType == sheet;
+    };
+
+    TfmMain window;
+    const FirstPaintSeen seen(&window, &painted);
+    QVERIFY(window.FormCreate({"vozlog"}));
+    AskDesktopAheadAfterFirstPaint(&window, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(afterPaint, QStringList{sheet});
+    QCOMPARE(beforePaint, QStringList());
+
+    auto* utilities = window.menuBar()->findChild<QMenu*>("mmPomucky");
+    QAction* alcoholmeter = utilities->findChild<QAction*>("mmAlkoholmetrExcel");
+    utilities->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(utilities));
+    QVERIFY(!alcoholmeter->isEnabled());
+    answered = true;
+    emit DesktopAnswers::instance().programFound();
+    QVERIFY(alcoholmeter->isEnabled());
+    utilities->close();
 }
 
 #include "test_startup.moc"

@@ -434,8 +434,8 @@ private slots:
     }
 
     // A menu's question does not wait for the desktop: it is asked in the background, once at a
-    // time, from the moment the menu is made; a program found is remembered (the file openings'
-    // question shares it) and an open menu offers it at once.
+    // time, as the menu opens; a program found is remembered (the file openings' question shares
+    // it) and an open menu offers it at once.
     void desktopAskedInTheBackgroundForMenus()
     {
         QTemporaryDir bin;
@@ -462,9 +462,9 @@ private slots:
         FollowDesktopPrograms(&menu, {QStringLiteral("Excel.Application")}, [excel] {
             excel->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
         });
-        QTRY_COMPARE(questions(), 1); // asked as the menu was made
         menu.popup(QPoint(0, 0));
         QVERIFY(menu.isVisible());
+        QTRY_COMPARE(questions(), 1);
         QVERIFY(!excel->isEnabled());
         QVERIFY(!ClassesRootKeyExists(QStringLiteral("Excel.Application")));
 
@@ -476,6 +476,34 @@ private slots:
         QVERIFY(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
         QCOMPARE(questions(), 1);
         menu.close();
+    }
+
+    // Once the window has painted, the desktop is asked ahead about what the menus follow, those
+    // made later too, each program once.
+    void desktopAskedAheadAfterTheFirstPaint()
+    {
+        const QString sheet =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        const QString document =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+        QStringList asked;
+        platform().hasAssociatedProgramWithoutWaiting = [&asked](const QString& mimeType) {
+            asked << mimeType;
+            return false;
+        };
+        QWidget window;
+        QMenu first;
+        FollowDesktopPrograms(&first, {QStringLiteral("Excel.Application")}, [] {});
+        AskDesktopAheadAfterFirstPaint(&window, 0);
+        QCOMPARE(asked, QStringList());
+        window.show();
+        QTRY_VERIFY(asked.contains(sheet));
+        QMenu later;
+        FollowDesktopPrograms(
+            &later, {QStringLiteral("Excel.Application"), QStringLiteral("Word.Application")}, [] {});
+        QTRY_VERIFY(asked.contains(document));
+        QCOMPARE(asked.count(sheet), 1);
+        QCOMPARE(asked.count(document), 1);
     }
 
     void desktopWithoutXdgMime()
