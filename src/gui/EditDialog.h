@@ -50,7 +50,9 @@ protected:
                         EnterKey enter, const KeyAnswer& other = {});
 
     // From now on every save runs as long work of the dialog, with the progress "SavingData" (a
-    // save that may write large documents): the save then takes values only, no widget.
+    // save that may write large documents): the save then takes values only, no widget. The
+    // worker of long work gets ready while the dialog shows (LongWork::prepareWorker), so that
+    // the first save does not wait for its attachment.
     void saveAsLongWork() { m_longSave = true; }
     // Runs a save (as long work when asked for); a failure (a database or file error, any error of
     // the program) is shown as the operation's standard error. True when it succeeded; false, and
@@ -77,6 +79,8 @@ protected:
     void fitToTexts();
     // fitToTexts, and the dialog in the middle of the screen; at every showing, after the texts.
     void fitAndCentre();
+
+    bool event(QEvent* event) override;
 
 private:
     // The long work a save runs as, when the dialog asked for it.

@@ -443,6 +443,24 @@ public:
 
     bool busy() const { return m_busy; }
 
+    // Attaches the kept database object with `params` unless it is attached so already; runs on
+    // the worker before any work started later.
+    void prepare(const ConnectionParams& params)
+    {
+        QMetaObject::invokeMethod(
+            m_context,
+            [this, params] {
+                if (m_db->isOpen() && m_db->params() == params)
+                    return;
+                try {
+                    m_db->open(params);
+                } catch (const std::exception&) {
+                    // The work attaches again and tells the failure.
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     // Runs `job` on the worker with its kept database object; busy until done() is called.
     void start(std::function<void(Database&)> job)
     {
@@ -543,6 +561,15 @@ void keepClosing(QThread* worker)
 constexpr int kStoppedNoticeMilliseconds = 4000;
 
 } // namespace
+
+void prepareWorker()
+{
+    if (!OnWindowThread() || !Database::main().isOpen())
+        return;
+    ResidentWorker* resident = ResidentWorker::instance();
+    if (resident && !resident->busy())
+        resident->prepare(Database::main().params());
+}
 
 bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach,
          LockWaits lockWaits)
