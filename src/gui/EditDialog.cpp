@@ -48,7 +48,7 @@ void EditDialog::setUpSaveClose(QAbstractButton* save, QAbstractButton* close,
 bool EditDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::Show && m_longSave)
-        LongWork::prepareWorker();
+        LongWork::prepareWorker(m_warmUp);
     return QDialog::event(event);
 }
 

@@ -87,8 +87,11 @@ bool runInTransaction(QWidget* owner, const QString& text, const std::function<v
 // work neither starts a thread nor attaches (on a large database the attachment alone takes a
 // noticeable share of a quick save). A window whose work is likely to follow soon (an edit dialog
 // that saves as long work, as it shows) calls it; a failure to attach is left for the work to meet.
-// Window thread only; nothing happens without an open connection or while work runs.
-void prepareWorker();
+// `warmUp`, when given, then runs there, in a transaction that stores nothing: reads of the tables
+// the work will use, so that the engine has their descriptions at hand on the new attachment (it
+// must take values only, and its failure is ignored). Window thread only; nothing happens without
+// an open connection or while work runs.
+void prepareWorker(const std::function<void(Database&)>& warmUp = {});
 
 // A notice of the work, from whatever thread: on the window thread it is shown at once; from
 // running work on its worker it is kept and shown by the window thread after the work returns.
