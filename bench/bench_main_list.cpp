@@ -11,20 +11,23 @@
 //   page cache, so the floor itself grows faster than its rows); the peak memory (VmHWM) before
 //   the start and after it, and what a load adds.
 // - at the largest size, what a user waits for after the first Save of an edit: in a new process
-//   (--first-save), the program started on a copy of that database and left to settle, the middle
-//   row's refuelling opened with Enter on the list, its odometer typed 10 km lower (which changes
-//   the consumption of the rows after it) and Save clicked, all as input to the windows; the time
-//   from the click until the program is idle (Idle below: the checks, the save as long work, the
-//   list's update and its paint). One figure per process, since only the first Save after the
-//   start meets cold code and caches; the median over the runs' processes.
-//
+//   (--first-save), the program started as a user starts it (its own start, on a copy of that
+//   database) on the X server of a desktop with a window manager (VirtualDesktop.h) and left to
+//   settle, the middle row's refuelling opened with Enter on the list, a field changed, the pointer
+//   moved onto Save and Save clicked, all as input through the X server; the time from the click
+//   until the program is idle (Idle below: the checks, the save, the window's closing, the list's
+//   update and its paint, the focus going back to the main window). Two edits: the odometer typed
+//   10 km lower (which changes the consumption of the rows after it; every check runs), and the
+//   note changed with Shift held on Save (the checks against the trip book and the neighbouring
+//   refuellings skipped). One figure per process, since only the first Save after the start meets
+//   cold code and caches; per edit the median over the runs' processes, the two edits taking turns.
 // Every figure goes through Bench::Report; any above its target fails the run.
 //
 //     bench_main_list [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
-//     bench_main_list --first-save DATABASE                      (one first Save, "save <ms>")
+//     bench_main_list --first-save DATABASE odometer|note-shift  (one first Save, "save <ms>")
 //
-// --smallest: 1,000 refuellings once, the first Save there too, no target (a check that the
-// benchmark works).
+// --smallest: 1,000 refuellings once, one first Save of each edit there too, no target (a check
+// that the benchmark works).
 
 #include <cstdio>
 #include <deque>
@@ -43,13 +46,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include "BenchSupport.h"
 #include "ListRead.h"
+#include "VirtualDesktop.h"
 #include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
+#include "app/ProgramEnd.h"
 #include "app/TfmMain.h"
 #include "core/Commands.h"
 #include "core/VehicleLogAccess.h"
@@ -63,12 +67,17 @@
 namespace
 {
 
+using Bench::XInput;
+
 // The load's growth from 10,000 to 100,000 rows against the engine's own for the same rows: a
 // tenth more at most.
 constexpr double kGrowthTarget = 1.1;
-// The first Save, Save to idle: measured by hand with real input on a quiet machine, 38 to 42 ms.
-// A tenth of a second still reads as at once; more is a wait a user notices.
+// The first Save, click to idle. A tenth of a second still reads as at once; more is a wait a user
+// notices.
 constexpr double kFirstSaveTargetMs = 100;
+// The first Save of a note with Shift held: no check reads the database, so the save, the window's
+// closing and the list's update are all there is to wait for.
+constexpr double kFirstSaveWithShiftTargetMs = 50;
 // The peak memory that starting the main window on 100,000 refuellings, its list loaded, may add.
 constexpr double kMemoryTargetMb = 60;
 // How much lower the first Save's odometer is typed: less than the realistic rows' distance, so
@@ -109,10 +118,19 @@ WatchedApplication* watched()
 // (the save's long work polls every 100 ms and ends with the work).
 constexpr qint64 kQuietMs = 300;
 
+// Closes `dialog` as cancelled from the event loop, so that a loop it runs above a step's returns;
+// false, the end of a step that failed.
+bool closed(QDialog* dialog)
+{
+    if (dialog)
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    return false;
+}
+
 // Runs the event loop, looking every few milliseconds; each look calls `step`, which returns
-// false once it is done. Steps act through queued calls, never inside a look, so that what they
-// start counts as the program's events and a window's own event loop can run under them. False
-// after `limitMs` without the end.
+// false once it is done. Steps act through input given to the X server, never by calling the
+// program inside a look, so that what they start comes back as the program's events and a
+// window's own event loop can run under them. False after `limitMs` without the end.
 bool RunSteps(const std::function<bool()>& step, int limitMs = 120000)
 {
     QEventLoop loop;
@@ -127,7 +145,12 @@ bool RunSteps(const std::function<bool()>& step, int limitMs = 120000)
     });
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] {
+        // A window's own loop above this one ends with the window.
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            closed(dialog);
+        loop.quit();
+    });
     look.start();
     watched()->lookTimer = look.timerId();
     limit.start(limitMs);
@@ -142,12 +165,6 @@ bool RunSteps(const std::function<bool()>& step, int limitMs = 120000)
 bool quiet()
 {
     return watched()->clock.nsecsElapsed() - watched()->lastEnd >= kQuietMs * 1000000;
-}
-
-// Runs `action` from the event loop, as an event of its own.
-void Later(std::function<void()> action)
-{
-    QMetaObject::invokeMethod(qApp, std::move(action), Qt::QueuedConnection);
 }
 
 // Modal windows while the benchmark runs: the refuelling window is shown for real; any other (a
@@ -259,6 +276,27 @@ bool reload(Refuelling::MainListView& list, int expected, DialogWatch& watch)
     return false;
 }
 
+// A home folder for the program in `home` as a user's start finds it: its own runtime and data
+// folders, English chosen, and a copy of the database at `database` as the local database. False
+// after saying why when the copy fails.
+bool PrepareHome(const QTemporaryDir& home, const QString& database)
+{
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    const QString dataFolder = DefaultDataFolder(false);
+    QDir().mkpath(dataFolder);
+    Ini(dataFolder + QStringLiteral("vozlog.ini"))
+        .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+    if (!QFile::copy(database, dataFolder + QStringLiteral("vozlog.fdb"))) {
+        std::fprintf(stderr, "cannot copy the database into %s\n", qPrintable(dataFolder));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The program's main window started on a copy of the database at `database`, in a home folder of
@@ -269,19 +307,8 @@ class Program
 public:
     bool start(const QString& database, DialogWatch& watch)
     {
-        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        const QString dataFolder = DefaultDataFolder(false);
-        QDir().mkpath(dataFolder);
-        Ini(dataFolder + QStringLiteral("vozlog.ini"))
-            .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
-        if (!QFile::copy(database, dataFolder + QStringLiteral("vozlog.fdb"))) {
-            std::fprintf(stderr, "cannot copy the database into %s\n", qPrintable(dataFolder));
+        if (!PrepareHome(m_home, database))
             return false;
-        }
         Commands::clearForTesting();
         RegisterCommands();
         window = std::make_unique<TfmMain>();
@@ -318,14 +345,6 @@ private:
 namespace
 {
 
-// A click of `button` as the mouse gives it, to its window's handle.
-void Click(QWidget* button)
-{
-    QWidget* window = button->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(window, button->rect().center()));
-}
-
 // The digits of a text: the odometer column's, whatever the locale groups them by.
 QString digitsOf(const QString& text)
 {
@@ -336,156 +355,243 @@ QString digitsOf(const QString& text)
     return digits;
 }
 
-// --first-save: the program started on a copy of `database`, its first Save as described at the
-// top, printed as "save <ms>". A process exit code other than 0 after saying why it failed.
-int firstSave(const QString& database)
+// The first Saves measured: the odometer typed lower (every check runs and the consumption of the
+// rows after it changes), and the note changed with Shift held on Save (the checks against the trip
+// book and the neighbouring refuellings skipped).
+enum class Edit { Odometer, NoteWithShift };
+
+struct EditCase {
+    Edit edit;
+    const char* argument; // of --first-save
+    const char* what;     // of the benchmark's line
+    double targetMs;
+};
+
+const EditCase kEditCases[] = {
+    {Edit::Odometer, "odometer", "first Save after the start, odometer changed, to idle", kFirstSaveTargetMs},
+    {Edit::NoteWithShift, "note-shift", "first Save after the start, note changed, Shift held, to idle",
+     kFirstSaveWithShiftTargetMs},
+};
+
+QWidget* shownWindow(const QString& name)
 {
-    Bench::World world;
-    world.openSettings();
-    DialogWatch watch;
-    Program program;
-    if (!program.start(database, watch))
-        return 1;
-    Refuelling::MainListView& list = *program.list;
-    TfmMain& main = *program.window;
-    main.activateWindow();
-    if (!QTest::qWaitForWindowActive(&main)) {
-        std::fprintf(stderr, "the main window did not become active\n");
-        return 1;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// The steps of the first Save inside the program's event loop, all input through the X server:
+// once the main window is active and the start has settled, the middle row is made the current one
+// (the only step not taken as input), Enter opens its refuelling, a click into the field and the
+// keys change it, the pointer goes onto Save and, for the note, Shift is pressed; then Save is
+// clicked, and the time runs until the program is idle. The stored and shown value is checked
+// after. True when measured, having printed "save <ms>".
+bool firstSaveSteps(XInput& input, Edit edit, DialogWatch& watch)
+{
+    QWidget* main = nullptr;
+    if (!RunSteps([&] {
+            main = shownWindow(QStringLiteral("fmMain"));
+            return !(main && QApplication::activeWindow() == main && quiet());
+        })) {
+        std::fprintf(stderr, "the main window did not become active and settle\n");
+        return false;
     }
-    // The start settled: what it left to do after its first paint is not the Save's.
-    if (!RunSteps([] { return !quiet(); })) {
-        std::fprintf(stderr, "the program did not settle after its start\n");
-        return 1;
+    auto* list = main->findChild<Refuelling::MainListView*>(QStringLiteral("VSTS"));
+    if (!list) {
+        std::fprintf(stderr, "the main window has no main list\n");
+        return false;
     }
-    const int rows = list.model()->rowCount();
-    list.setFocus();
-    list.setCurrentIndex(list.model()->index(rows / 2, 0));
-    const int id = list.focusedId();
+    const int rows = list->model()->rowCount();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(rows / 2, 0));
+    list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
+    const int id = list->focusedId();
     if (id <= 0) {
         std::fprintf(stderr, "row %d has no refuelling\n", rows / 2);
-        return 1;
+        return false;
     }
+    const bool shift = edit == Edit::NoteWithShift;
+    const QString fieldName = shift ? QStringLiteral("moPoznamky") : QStringLiteral("ledTachometr");
+    const auto center = [](const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); };
 
-    enum class Stage { Open, Type, Save, Saved } stage = Stage::Open;
-    bool commandReturned = false;
+    enum class Stage { Open, Field, Type, Point, Shift, Click, Saved } stage = Stage::Open;
     QDialog* editor = nullptr;
-    QString odometer;
+    QLineEdit* field = nullptr;
+    QString typed;
     qint64 clicked = 0;
     qint64 idleAt = 0;
     const bool ended = RunSteps([&] {
+        if (stage != Stage::Saved && !quiet())
+            return true;
         switch (stage) {
         case Stage::Open:
-            // Enter on the list, as a user opens the focused refuelling.
-            Later([&] {
-                QTest::keyClick(main.windowHandle(), Qt::Key_Return);
-                commandReturned = true;
-            });
+            // Enter on the list, as a user opens the current refuelling.
+            input.tap(XInput::kReturn);
+            stage = Stage::Field;
+            return true;
+        case Stage::Field: {
+            editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!editor || editor->objectName() != kEditorName || QApplication::activeWindow() != editor)
+                return true;
+            field = editor->findChild<QLineEdit*>(fieldName);
+            if (!field) {
+                std::fprintf(stderr, "the refuelling window has no %s\n", qPrintable(fieldName));
+                return closed(editor);
+            }
+            input.moveTo(center(field));
+            input.click();
             stage = Stage::Type;
             return true;
-        case Stage::Type: {
-            editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!editor || editor->objectName() != kEditorName || !quiet())
-                return !commandReturned;
-            auto* field = editor->findChild<QLineEdit*>(QStringLiteral("ledTachometr"));
-            if (!field) {
-                std::fprintf(stderr, "the refuelling window has no ledTachometr\n");
-                editor->reject();
-                return false;
-            }
-            odometer = QString::number(digitsOf(field->text()).toInt() - kOdometerChange);
-            Later([editor, field, odometer] {
-                field->setFocus();
-                QTest::keyClick(editor->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-                for (const QChar digit : odometer)
-                    QTest::keyClick(editor->windowHandle(), digit.toLatin1());
-            });
-            stage = Stage::Save;
-            return true;
         }
-        case Stage::Save: {
-            if (!quiet())
+        case Stage::Type:
+            if (!field->hasFocus())
+                return true;
+            typed = shift ? QStringLiteral("saved")
+                          : QString::number(digitsOf(field->text()).toInt() - kOdometerChange);
+            input.key(XInput::kControl, true);
+            input.tap('a');
+            input.key(XInput::kControl, false);
+            for (const QChar c : std::as_const(typed))
+                input.tap(c.toLatin1());
+            stage = Stage::Point;
+            return true;
+        case Stage::Point: {
+            // Keys typed while the window still counts as opening are held by the program's input
+            // rule for a moment (gui/HeldInput.h): the time to wait for is theirs to show.
+            if (field->text() != typed)
                 return true;
             auto* save = editor->findChild<QPushButton*>(QStringLiteral("btUlozit"));
             if (!save) {
                 std::fprintf(stderr, "the refuelling window has no btUlozit\n");
-                editor->reject();
-                return false;
+                return closed(editor);
             }
-            Later([save, &clicked] {
-                clicked = watched()->clock.nsecsElapsed();
-                Click(save);
-            });
-            stage = Stage::Saved;
+            input.moveTo(center(save));
+            stage = shift ? Stage::Shift : Stage::Click;
             return true;
         }
+        case Stage::Shift:
+            input.key(XInput::kShift, true);
+            stage = Stage::Click;
+            return true;
+        case Stage::Click:
+            clicked = watched()->clock.nsecsElapsed();
+            input.click();
+            stage = Stage::Saved;
+            return true;
         case Stage::Saved:
-            if (!commandReturned || QApplication::activeModalWidget() || !quiet())
+            if ((editor && editor->isVisible()) || QApplication::activeModalWidget() || !quiet())
                 return true;
             idleAt = watched()->lastEnd;
             return false;
         }
         return false;
     });
-    if (!ended) {
+    if (shift)
+        input.key(XInput::kShift, false);
+    if (!ended || stage != Stage::Saved || idleAt == 0) {
         std::fprintf(stderr, "the first Save did not end (at step %d)\n", int(stage));
-        return 1;
+        return false;
     }
     if (!watch.none())
-        return 1;
-    if (clicked == 0) {
-        std::fprintf(stderr, "the refuelling window did not show\n");
-        return 1;
-    }
-    // Stored, and shown in the focused row of an unchanged list.
-    const QVariant stored =
-        Scalar(Database::main(), QStringLiteral("SELECT tachometr FROM tankovani WHERE id = ?"), {id});
+        return false;
+    // Stored, and shown in the current row of an unchanged list.
+    const QVariant stored = Scalar(Database::main(),
+                                   shift ? QStringLiteral("SELECT poznamky FROM tankovani WHERE id = ?")
+                                         : QStringLiteral("SELECT tachometr FROM tankovani WHERE id = ?"),
+                                   {id});
+    const auto same = [&](const QString& text) { return shift ? text == typed : digitsOf(text) == typed; };
     bool shown = false;
-    const QModelIndex current = list.currentIndex();
-    for (int column = 0; column < list.model()->columnCount(); ++column)
-        shown |= digitsOf(list.model()->index(current.row(), column).data().toString()) == odometer;
-    if (stored.toString() != odometer || list.model()->rowCount() != rows || list.focusedId() != id ||
+    const QModelIndex current = list->currentIndex();
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        shown |= same(list->model()->index(current.row(), column).data().toString());
+    if (stored.toString() != typed || list->model()->rowCount() != rows || list->focusedId() != id ||
         !shown) {
-        std::fprintf(stderr,
-                     "after the Save the odometer %s is stored as %s and %s in the list (%d rows of %d)\n",
-                     qPrintable(odometer), qPrintable(stored.toString()), shown ? "shown" : "not shown",
-                     list.model()->rowCount(), rows);
-        return 1;
+        std::fprintf(stderr, "after the Save \"%s\" is stored as \"%s\" and %s in the list (%d rows of %d)\n",
+                     qPrintable(typed), qPrintable(stored.toString()), shown ? "shown" : "not shown",
+                     list->model()->rowCount(), rows);
+        return false;
     }
     std::printf("save %.3f\n", (idleAt - clicked) / 1e6);
+    std::fflush(stdout);
+    return true;
+}
+
+// --first-save: the program started as a user starts it, on a copy of `database`, its first Save
+// of `edit` as described at the top, printed as "save <ms>". A process exit code other than 0
+// after saying why it failed.
+int firstSave(const QString& database, Edit edit)
+{
+    XInput input;
+    if (!input.isOpen()) {
+        std::fprintf(stderr, "no X server to give input to (DISPLAY %s)\n", qgetenv("DISPLAY").constData());
+        return 1;
+    }
+    QTemporaryDir home;
+    if (!PrepareHome(home, database))
+        return 1;
+    DialogWatch watch;
+    bool measured = false;
+    // The program's own start and event loop; the steps run inside it.
+    QTimer::singleShot(0, [&] {
+        measured = firstSaveSteps(input, edit, watch);
+        ProgramEnd::request();
+    });
+    const int code = RunProgram(*watched());
+    if (!watch.none() || !measured)
+        return 1;
+    if (code != 0) {
+        std::fprintf(stderr, "the program ended with %d\n", code);
+        return 1;
+    }
     return 0;
 }
 
-// The first Save in new processes of this benchmark, one each, started with `environment` (this
-// one's before a program in it chose its own folders); the median in ms, none after saying why
-// one failed.
-std::optional<double> firstSaves(const QString& database, int processes,
-                                 const QProcessEnvironment& environment)
+// The first Saves in new processes of this benchmark, one each, `processes` of each case, the
+// cases taking turns at going first, started with `environment` (this one's before a program in it
+// chose its own folders, on the desktop's X server); the median of each case in ms, in the order
+// of kEditCases, none after saying why one failed.
+std::optional<QList<double>> firstSaves(const QString& database, int processes,
+                                        const QProcessEnvironment& environment)
 {
-    QList<double> times;
+    constexpr qsizetype kCases = std::size(kEditCases);
+    QList<QList<double>> times(kCases);
     for (int p = 0; p < processes; ++p) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-save"), database});
-        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
-            child.exitCode() != 0) {
-            std::fprintf(stderr, "the first Save's process failed\n");
-            return std::nullopt;
-        }
-        bool read = false;
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-            if (line.startsWith("save ")) {
-                times << line.mid(5).toDouble(&read);
-                break;
+        for (qsizetype turn = 0; turn < kCases; ++turn) {
+            const qsizetype c = (turn + p) % kCases;
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(
+                QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--first-save"), database, QString::fromLatin1(kEditCases[c].argument)});
+            if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+                child.exitCode() != 0) {
+                std::fprintf(stderr, "the first Save's process failed (%s)\n", kEditCases[c].argument);
+                return std::nullopt;
             }
-        if (!read) {
-            std::fprintf(stderr, "the first Save's process printed no time\n");
-            return std::nullopt;
+            bool read = false;
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+                if (line.startsWith("save ")) {
+                    times[c] << line.mid(5).toDouble(&read);
+                    break;
+                }
+            if (!read) {
+                std::fprintf(stderr, "the first Save's process printed no time (%s)\n",
+                             kEditCases[c].argument);
+                return std::nullopt;
+            }
+            std::printf("first Save %d, %s: %.1f ms\n", p + 1, kEditCases[c].argument, times[c].last());
         }
-        std::printf("first Save %d: %.1f ms\n", p + 1, times.last());
     }
-    return Bench::Median(times);
+    QList<double> medians;
+    for (qsizetype c = 0; c < kCases; ++c) {
+        std::printf("first Save, %s: min %.1f, median %.1f, max %.1f ms\n", kEditCases[c].argument,
+                    *std::min_element(times[c].begin(), times[c].end()), Bench::Median(times[c]),
+                    *std::max_element(times[c].begin(), times[c].end()));
+        medians << Bench::Median(times[c]);
+    }
+    return medians;
 }
 
 } // namespace
@@ -497,8 +603,13 @@ int main(int argc, char** argv)
     app.clock.start();
     const QStringList args = app.arguments();
     const qsizetype save = args.indexOf(QStringLiteral("--first-save"));
-    if (save > 0 && save + 1 < args.size())
-        return firstSave(args.at(save + 1));
+    if (save > 0 && save + 2 < args.size()) {
+        for (const EditCase& edit : kEditCases)
+            if (args.at(save + 2) == QLatin1String(edit.argument))
+                return firstSave(args.at(save + 1), edit.edit);
+        std::fprintf(stderr, "no such first Save: %s\n", qPrintable(args.at(save + 2)));
+        return 2;
+    }
     const Bench::Options options = Bench::ReadOptions(args);
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const char* const name = "main_list";
@@ -565,13 +676,21 @@ int main(int argc, char** argv)
         previous = times;
     }
 
-    // The first Save, on the largest vehicle: its database as made, which no program has changed.
+    // The first Saves, on the largest vehicle: its database as made, which no program has changed;
+    // each in a program on the X server of a desktop of their own, whatever platform this one has.
     program.reset();
-    const std::optional<double> firstSave =
-        firstSaves(world.folder() + QStringLiteral("/bench.fdb"), options.runCount(), environment);
+    Bench::VirtualDesktop desktop;
+    if (!desktop.start())
+        return 1;
+    QProcessEnvironment onDesktop = environment;
+    onDesktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    onDesktop.insert(QStringLiteral("DISPLAY"), desktop.display());
+    const std::optional<QList<double>> firstSave =
+        firstSaves(world.folder() + QStringLiteral("/bench.fdb"), options.runCount(), onDesktop);
     if (!firstSave)
         return 1;
-    passed &= Bench::Report(name, QStringLiteral("first Save after the start, odometer changed, to idle"),
-                            sizes.last(), *firstSave, kFirstSaveTargetMs, "ms", options.smallest);
+    for (qsizetype c = 0; c < firstSave->size(); ++c)
+        passed &= Bench::Report(name, QString::fromLatin1(kEditCases[c].what), sizes.last(), firstSave->at(c),
+                                kEditCases[c].targetMs, "ms", options.smallest);
     return passed ? 0 : 1;
 }

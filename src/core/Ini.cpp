@@ -274,9 +274,14 @@ double Ini::ReadFloat(const QString& section, const QString& key, double def) co
     return ok ? v : def;
 }
 
+bool Ini::Takes(const QString& section, const QString& key, const QString& value) const
+{
+    return m_access != Access::ReadOnly && storableSection(section) && !key.isEmpty() && !hasLineBreak(value);
+}
+
 bool Ini::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (m_access == Access::ReadOnly || !storableSection(section) || key.isEmpty() || hasLineBreak(value))
+    if (!Takes(section, key, value))
         return refuse();
     const Snapshot old = snapshot();
     Section* s = findSection(section);

@@ -46,6 +46,9 @@ public:
     // or the file cannot be saved.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteExactString(const QString& section, const QString& key, const QString& value);
+    // Whether the file's own rules take a write of `value` under `key` (this file is not read-only,
+    // the names are storable, the value has no line break); not whether the file can be saved.
+    bool Takes(const QString& section, const QString& key, const QString& value) const;
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
     bool WriteFloat(const QString& section, const QString& key, double value);

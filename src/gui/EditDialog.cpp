@@ -1,10 +1,12 @@
 #include "gui/EditDialog.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 
 #include "core/TextAid.h"
 #include "gui/Acting.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/WindowPlacement.h"
 
 EditDialog::EditDialog(QWidget* parent) : QDialog(parent) {}
@@ -41,6 +43,13 @@ void EditDialog::setUpSaveClose(QAbstractButton* save, QAbstractButton* close,
     PreviewKeys(this, [escape, other](QObject* watched, QEvent* event) {
         return escape(watched, event) || (other && other(watched, event));
     });
+}
+
+bool EditDialog::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_longSave)
+        LongWork::prepareWorker(m_warmUp);
+    return QDialog::event(event);
 }
 
 bool EditDialog::trySave(const std::function<void()>& save, const QString& operationKey)

@@ -50,8 +50,15 @@ protected:
                         EnterKey enter, const KeyAnswer& other = {});
 
     // From now on every save runs as long work of the dialog, with the progress "SavingData" (a
-    // save that may write large documents): the save then takes values only, no widget.
-    void saveAsLongWork() { m_longSave = true; }
+    // save that may write large documents): the save then takes values only, no widget. The
+    // worker of long work gets ready while the dialog shows (LongWork::prepareWorker, with
+    // `warmUp`: reads of what the save will read), so that the first save does not wait for its
+    // attachment.
+    void saveAsLongWork(std::function<void(Database&)> warmUp = {})
+    {
+        m_longSave = true;
+        m_warmUp = std::move(warmUp);
+    }
     // Runs a save (as long work when asked for); a failure (a database or file error, any error of
     // the program) is shown as the operation's standard error. True when it succeeded; false, and
     // the dialog stays open, after a failure or when the save was stopped (nothing to tell then).
@@ -78,6 +85,8 @@ protected:
     // fitToTexts, and the dialog in the middle of the screen; at every showing, after the texts.
     void fitAndCentre();
 
+    bool event(QEvent* event) override;
+
 private:
     // The long work a save runs as, when the dialog asked for it.
     std::optional<Acting::AsLongWork> savingWork();
@@ -85,6 +94,7 @@ private:
     QAbstractButton* m_ok = nullptr;
     QAbstractButton* m_cancel = nullptr;
     bool m_longSave = false;
+    std::function<void(Database&)> m_warmUp;
     QSize m_fixedSize; // of a dialog of one size; invalid for a resizable one
     QSize m_leastSize; // the designed least size of a resizable dialog
 };

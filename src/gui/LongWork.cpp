@@ -443,6 +443,27 @@ public:
 
     bool busy() const { return m_busy; }
 
+    // Attaches the kept database object with `params` unless it is attached so already, then runs
+    // `warmUp` in a transaction rolled back; on the worker, before any work started later.
+    void prepare(const ConnectionParams& params, const std::function<void(Database&)>& warmUp)
+    {
+        QMetaObject::invokeMethod(
+            m_context,
+            [this, params, warmUp] {
+                try {
+                    if (!m_db->isOpen() || m_db->params() != params)
+                        m_db->open(params);
+                    if (warmUp) {
+                        const Transaction readOnly(*m_db);
+                        warmUp(*m_db);
+                    }
+                } catch (const std::exception&) {
+                    // The work attaches again and tells the failure.
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     // Runs `job` on the worker with its kept database object; busy until done() is called.
     void start(std::function<void(Database&)> job)
     {
@@ -664,6 +685,15 @@ bool endOfWork(Run& state, bool goneOn)
 }
 
 } // namespace
+
+void prepareWorker(const std::function<void(Database&)>& warmUp)
+{
+    if (!OnWindowThread() || !Database::main().isOpen())
+        return;
+    ResidentWorker* resident = ResidentWorker::instance();
+    if (resident && !resident->busy())
+        resident->prepare(Database::main().params(), warmUp);
+}
 
 bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach,
          LockWaits lockWaits)

@@ -83,6 +83,17 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
 bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store,
                       LockWaits lockWaits = LockWaits::Bounded);
 
+// Gets the worker of long work ready, in the background, for work on the program's database: the
+// worker started and attached with the parameters of the program's connection, so that the next
+// work neither starts a thread nor attaches (on a large database the attachment alone takes a
+// noticeable share of a quick save). A window whose work is likely to follow soon (an edit dialog
+// that saves as long work, as it shows) calls it; a failure to attach is left for the work to meet.
+// `warmUp`, when given, then runs there, in a transaction that stores nothing: reads of the tables
+// the work will use, so that the engine has their descriptions at hand on the new attachment (it
+// must take values only, and its failure is ignored). Window thread only; nothing happens without
+// an open connection or while work runs.
+void prepareWorker(const std::function<void(Database&)>& warmUp = {});
+
 // A notice of the work, from whatever thread: on the window thread it is shown at once; from
 // running work on its worker it is kept and shown by the window thread after the work returns.
 // Elsewhere (a worker of no long work) the caller waits while the window thread shows it.

@@ -391,9 +391,18 @@ size_t indexOf(const std::vector<CourseRow>& course, int id)
 void VehicleLog::apply(int id, const std::optional<CourseRow>& row)
 {
     const size_t held = indexOf(course, id);
+    const bool kept = row && row->vehicleId == vehicleId;
+    // A change that leaves the refuelling between the same neighbours (a note, a price, an
+    // odometer that stays in order) is made in place: on a long log moving every row after it out
+    // and back would be most of the work.
+    if (kept && held < course.size() && (held == 0 || CourseOrder(course[held - 1], *row)) &&
+        (held + 1 == course.size() || CourseOrder(*row, course[held + 1]))) {
+        course[held] = *row;
+        return;
+    }
     if (held < course.size())
         course.erase(course.begin() + qsizetype(held));
-    if (row && row->vehicleId == vehicleId)
+    if (kept)
         course.insert(std::upper_bound(course.begin(), course.end(), *row, CourseOrder), *row);
 }
 

@@ -50,6 +50,8 @@ void MainListModel::setRows(std::vector<TTankovani> rows, MainListMode mode)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_sortedBy.reset();
+    m_changedSinceSort.clear();
     m_mode = mode;
     endResetModel();
 }
@@ -73,15 +75,18 @@ void MainListModel::updateRows(const std::vector<TTankovani>& rows, const QList<
         beginRemoveRows({}, at, at);
         m_rows.erase(m_rows.begin() + at);
         endRemoveRows();
+        m_sortedBy.reset();
     }
     for (const TTankovani& row : rows) {
         const int at = rowOf(row.Id);
         if (at < rowCount()) {
             m_rows[size_t(at)] = row;
+            m_changedSinceSort.push_back(size_t(at));
             emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
         } else {
             beginInsertRows({}, at, at);
             m_rows.push_back(row);
+            m_changedSinceSort.push_back(m_rows.size() - 1);
             endInsertRows();
         }
     }
@@ -216,8 +221,18 @@ void MainListModel::sort(int column, Qt::SortOrder order)
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     };
     // Rows already in that order stay as they are (a stable sort would not move one): a load
-    // comes in date order, and the stored sort is applied after each load.
-    if (std::is_sorted(m_rows.begin(), m_rows.end(), before))
+    // comes in date order, and the stored sort is applied after each load and each change.
+    const auto inOrderAround = [&](size_t i) {
+        return i >= m_rows.size() || ((i == 0 || !before(m_rows[i], m_rows[i - 1])) &&
+                                      (i + 1 == m_rows.size() || !before(m_rows[i + 1], m_rows[i])));
+    };
+    const bool inOrder =
+        m_sortedBy == std::pair{column, order}
+            ? std::all_of(m_changedSinceSort.begin(), m_changedSinceSort.end(), inOrderAround)
+            : std::is_sorted(m_rows.begin(), m_rows.end(), before);
+    m_sortedBy = std::pair{column, order};
+    m_changedSinceSort.clear();
+    if (inOrder)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> order_(m_rows.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -70,6 +72,11 @@ private:
     MainListMode m_mode = MainListMode::Normal;
     QStringList m_captions;
     int m_priceDecimals = 2;
+    // The order sort() last left the rows in, while nothing but updateRows() changed them since,
+    // and the rows that updateRows() replaced or added meanwhile: only their neighbours can be out
+    // of that order, so a long list need not be compared row by row again.
+    std::optional<std::pair<int, Qt::SortOrder>> m_sortedBy;
+    std::vector<size_t> m_changedSinceSort;
 };
 
 } // namespace Refuelling

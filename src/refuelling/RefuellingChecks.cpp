@@ -233,18 +233,23 @@ EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& paymen
 
 bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate, const QString& note)
 {
+    const QString notes = QStringLiteral("PosledniTextyTankovani");
+    const bool withNote = !note.trimmed().isEmpty();
+    // The note joins the date and the odometer only when the file takes it, so that a note it
+    // refuses never takes them with it; so the file is saved once (each save waits for the disk).
+    const bool noteTaken = withNote && ini.Takes(notes, note, note);
     SettingsBatch batch(ini);
     batch.set(Settings::Naposledy, DateFormat::FormatShortDate(date))
         .set(Settings::NaposledyOddelData, QString(DateFormat::DateSeparator()))
         .set(Settings::NaposledyTacho, odometer);
     if (exchangeRate > 0)
         batch.set(Settings::NaposledyKurz, exchangeRate);
+    if (noteTaken)
+        static_cast<void>(ini.WriteExactString(notes, note, note));
     const bool kept = batch.commit();
-    // The note apart from the batch: a note the file refuses never takes the date and the
-    // odometer with it, nor they the note.
-    if (note.trimmed().isEmpty())
-        return kept;
-    return ini.WriteExactString(QStringLiteral("PosledniTextyTankovani"), note, note) && kept;
+    if (withNote && !noteTaken)
+        return ini.WriteExactString(notes, note, note) && kept; // refused: tells why
+    return kept;
 }
 
 namespace

@@ -197,6 +197,13 @@ void Delete(Database& db, int id)
     tx.commit();
 }
 
+void ReadAsAWriteWould(Database& db)
+{
+    Read(db, 0);
+    for (const CodeList list : {CodeList::FuelNames, CodeList::PetrolStations, CodeList::PaymentTypes})
+        FindCodeListId(db, list, QString());
+}
+
 std::optional<Record> Read(Database& db, int id)
 {
     QSqlQuery query = Exec(

@@ -103,6 +103,11 @@ void Delete(Database& db, int id);
 // A stored refuelling for the editor; an empty name where its link points nowhere.
 std::optional<Record> Read(Database& db, int id);
 
+// Reads what a write of a refuelling reads (the refuelling with its linked names, the code lists
+// by name), finding nothing: on an attachment that is to write one soon, so that the write does
+// not wait for the engine to read the descriptions of those tables first.
+void ReadAsAWriteWould(Database& db);
+
 // The fuel names ordered by name, as a new refuelling offers them.
 QStringList FuelNamesByName(Database& db);
 

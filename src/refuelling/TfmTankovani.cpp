@@ -171,7 +171,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : EditDialog(parent), m_ui(std::make
     PreviewKeys(this, this);
     keepDesignedSize();
     // A save may store large documents.
-    saveAsLongWork();
+    saveAsLongWork(ReadAsAWriteWould);
 }
 
 TfmTankovani::~TfmTankovani() = default;

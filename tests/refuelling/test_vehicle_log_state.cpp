@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "RefuellingFixtures.h"
@@ -16,6 +17,7 @@
 #include "refuelling/Refuellings.h"
 #include "refuelling/VehicleLogState.h"
 #include "store/Connection.h"
+#include "store/Database.h"
 
 using namespace Refuelling;
 
@@ -55,6 +57,8 @@ private slots:
     void loadInMode();
     void tankCheckWithoutTankLeavesTheRows();
     void changeOfTheNormalListIsApplied();
+    void changeShowsAsAReloadWould_data();
+    void changeShowsAsAReloadWould();
     void otherListsReloadOnAChange_data();
     void otherListsReloadOnAChange();
     void failedReadDropsTheLog();
@@ -173,6 +177,77 @@ void TestVehicleLogState::changeOfTheNormalListIsApplied()
     QCOMPARE(log.heldLog(car)->course.size(), size_t(4));
     QCOMPARE(log.vehicleStatus().lastRefuelOdometer, 11800);
     QCOMPARE(reloads.count(), 0);
+}
+
+void TestVehicleLogState::changeShowsAsAReloadWould_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("which"); // of the four, in date order
+    // The refuelling stays where it was in the log, and in the list sorted by price.
+    QTest::newRow("note") << "poznamky = ?" << QVariantList{"changed"} << 1;
+    QTest::newRow("price, same place") << "cena_za_l = ?" << QVariantList{32} << 1;
+    // It stays in the log, and moves in the list.
+    QTest::newRow("price, first in the list") << "cena_za_l = ?" << QVariantList{34} << 2;
+    QTest::newRow("price, last in the list") << "cena_za_l = ?" << QVariantList{28} << 3;
+    // It moves in the log.
+    QTest::newRow("date, last") << "datum = ?, tachometr = ?" << QVariantList{QDate(2021, 4, 2), 12000} << 0;
+    QTest::newRow("date, first") << "datum = ?, tachometr = ?" << QVariantList{QDate(2021, 2, 20), 9500} << 3;
+}
+
+// A change applied to the held log and to the list sorted by a column (sorted again after it, as
+// the main list does) shows what a reload shows: the log in the same order, the list's rows in the
+// same order with the same figures.
+void TestVehicleLogState::changeShowsAsAReloadWould()
+{
+    QFETCH(QString, set);
+    QFETCH(QVariantList, values);
+    QFETCH(int, which);
+    const int car = addMarchVehicle();
+    Database& db = Database::main();
+    QList<int> refuellings;
+    {
+        Transaction tx(db);
+        QSqlQuery query =
+            Exec(db, QStringLiteral("SELECT id FROM tankovani WHERE aid = ? ORDER BY datum"), {car});
+        while (query.next())
+            refuellings << query.value(0).toInt();
+        tx.commit();
+    }
+    const auto shown = [car](VehicleLogState& log, MainListModel& model) {
+        model.observe(log);
+        log.load(car, {}, MainListMode::Normal);
+        model.sort(MainListModel::PricePerVolume, Qt::DescendingOrder);
+    };
+    VehicleLogState log;
+    MainListModel model;
+    shown(log, model);
+    {
+        Transaction tx(db);
+        Exec(db, QStringLiteral("UPDATE tankovani SET %1 WHERE id = ?").arg(set),
+             values + QVariantList{refuellings.at(which)});
+        tx.commit();
+    }
+    log.applyChange(refuellings.at(which));
+    model.sort(MainListModel::PricePerVolume, Qt::DescendingOrder);
+
+    VehicleLogState reloaded;
+    MainListModel fresh;
+    shown(reloaded, fresh);
+    const auto courseIds = [car](VehicleLogState& of) {
+        QList<int> ids;
+        for (const CourseRow& row : of.heldLog(car)->course)
+            ids << row.id;
+        return ids;
+    };
+    QCOMPARE(courseIds(log), courseIds(reloaded));
+    QCOMPARE(ids(model.rows()), ids(fresh.rows()));
+    QCOMPARE(Fixture::Field(model.rows(), &TTankovani::Vzdalenost),
+             Fixture::Field(fresh.rows(), &TTankovani::Vzdalenost));
+    QCOMPARE(Fixture::Field(model.rows(), &TTankovani::PrumernaSpotreba),
+             Fixture::Field(fresh.rows(), &TTankovani::PrumernaSpotreba));
+    QCOMPARE(Fixture::Field(model.rows(), &TTankovani::Poznamka),
+             Fixture::Field(fresh.rows(), &TTankovani::Poznamka));
 }
 
 void TestVehicleLogState::otherListsReloadOnAChange_data()
