@@ -947,11 +947,7 @@ void TestStartup::databaseTheUserMayNotRead()
     // may read nothing. One message says so, then the choices follow as after a refused file.
     writeSettings({{"lokalizace", "jazyk", "english"}});
     const QString location = dataFolder() + "vozlog.fdb";
-    {
-        Database made("fixture");
-        CreateDatabase(made, ConnectionParams{location, QStringLiteral("SOMEONE_ELSE"), QString()}, "UTF8");
-        made.close();
-    }
+    InstallDatabaseOf(QStringLiteral("SOMEONE_ELSE"), location);
     const QString elsewhere = m_home->path() + "/elsewhere/vozlog.fdb";
     const QStringList ids = prepareDatabase(elsewhere);
     m_dialogs->answer(QDialog::Accepted); // the message read

@@ -119,15 +119,11 @@ private:
 inline QString CreateOnServer(const TestServer& server, Ini& ini, bool withPort, const QString& password,
                               QStringList& created)
 {
-    const QString location = server.location(
-        QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), withPort);
+    const QString name = QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString location = server.location(name, withPort);
     try {
-        Database db(QStringLiteral("fixture"));
-        CreateDatabase(db, ConnectionParams{location, server.user, server.password}, QStringLiteral("UTF8"));
+        MakeRemoteCarDatabase(server, name);
         created << location;
-        Transaction tx(db);
-        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
-        tx.commit();
     } catch (const VozlogError& e) {
         qWarning("The test database cannot be made on the server: %s", qPrintable(e.message()));
         return {};

@@ -449,11 +449,12 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
 {
     QFETCH(QString, meanwhile);
     // Enough refuellings that building the indexes takes a while: the connection does not wait.
+    // Filled once per run and copied for each case.
     constexpr int kRefuellings = 30000;
-    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
-    {
+    InstallDatabase(QStringLiteral("a-car-30000-refuellings"), dbPath(), [this](const QString& path) {
+        buildWithVehicle(path, QStringLiteral("A-car"));
         Database fill(QStringLiteral("fill"));
-        fill.open(ParamsFor(dbPath()));
+        fill.open(ParamsFor(path));
         Transaction tx(fill);
         Exec(fill,
              QStringLiteral(
@@ -463,7 +464,8 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
                  "1000 + :i * 500, 319, 10, 31.9, 'p'); i = i + 1; END END"),
              {kRefuellings});
         tx.commit();
-    }
+        fill.close();
+    });
     const QStringList expected = allSearchIndexes();
     const auto refuellings = [] {
         return Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM tankovani WHERE aid = 1"))

@@ -35,13 +35,19 @@ QString languageIdentity()
 
 // The test databases hold a few hundred pages, and the tests open and close them some thousand
 // times: the engine allocates a database's whole page cache when it opens it and unmaps it when its
-// last attachment goes, which at the default of 2,048 pages took a quarter of the tests' time. A
-// built database gets a cache of its own size in its header, and every copy of it has it too.
-constexpr int kTestCachePages = 256;
+// last attachment goes, which at the default of 2,048 pages took a quarter of the tests' time, and
+// at 256 pages still about a seventh of the CPU time of the tests that open one per case. A built
+// database gets the least cache the engine takes in its header, and every copy of it has it too; a
+// test that fills thousands of rows reads its pages again from the memory file system instead.
+// Only the owner or SYSDBA may set it, and a database of another owner is built too: the embedded
+// engine takes SYSDBA's name without a password.
+constexpr int kTestCachePages = 50;
 
 void limitPageCache(const QString& path)
 {
-    QByteArray dpb = AttachmentParameterBlock(ParamsFor(path));
+    ConnectionParams params = ParamsFor(path);
+    params.user = QStringLiteral("SYSDBA");
+    QByteArray dpb = AttachmentParameterBlock(params);
     AppendParameterNumber(dpb, isc_dpb_set_page_buffers, kTestCachePages);
     const QByteArray name = path.toUtf8();
     ISC_STATUS_ARRAY status{};
@@ -188,6 +194,15 @@ void InstallNewDatabase(const QString& target)
     installSupportDatabase(QStringLiteral("new"), target, [](const QString& path) {
         Database db(QStringLiteral("fixture"));
         CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
+        db.close();
+    });
+}
+
+void InstallDatabaseOf(const QString& owner, const QString& target)
+{
+    installSupportDatabase(QStringLiteral("owned-by-") + owner, target, [&owner](const QString& path) {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabase(db, ConnectionParams{path, owner, QString()}, QStringLiteral("UTF8"));
         db.close();
     });
 }

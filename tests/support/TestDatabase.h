@@ -62,6 +62,10 @@ void InstallDatabase(const QString& kind, const QString& target,
 // made once per CTest run like TestDatabase's.
 void InstallNewDatabase(const QString& target);
 
+// A new database made by the program's own creation code as `owner` (its objects are that user's,
+// and another user is granted nothing), left closed; made once per CTest run like TestDatabase's.
+void InstallDatabaseOf(const QString& owner, const QString& target);
+
 // A Firebird database of another program, left closed: a table of its own, none of this
 // program's. Made once per CTest run like TestDatabase's.
 void InstallForeignDatabase(const QString& target);

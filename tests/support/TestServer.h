@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include "TcpProxy.h"
+#include "TestDatabase.h"
 
 #include "core/CryptAid.h"
 #include "core/Ini.h"
@@ -103,6 +104,59 @@ inline TestServer FindTestServer()
             QSKIP(qPrintable(QStringLiteral("Remote-database tests skipped: ") + (server).missing));         \
     } while (false)
 
+// Gives a file put into the server's folder to the server's account, as the files the server
+// makes are (its group, readable and writable by it, when this process may not give the file
+// away); false when neither can be done.
+inline bool GiveToServer(const QString& path, const QString& folder)
+{
+    const QFileInfo owner(folder);
+    const QByteArray file = QFile::encodeName(path);
+    if (::chown(file.constData(), owner.ownerId(), owner.groupId()) == 0)
+        return true;
+    return ::chown(file.constData(), uid_t(-1), owner.groupId()) == 0 &&
+           QFile::setPermissions(path,
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+// A new database of the program, `name` in the test server's folder, with one vehicle ("Remote
+// car"), made by the test user. The server takes seconds to make one, as it writes every statement
+// of the creation through to its disk; where this process may write into its folder (as root or a
+// member of the server's group) it is a copy of one that the embedded engine made once per CTest
+// run as the test user, given to the server's account. Throws the server's refusal.
+inline void MakeRemoteCarDatabase(const TestServer& server, const QString& name)
+{
+    const QString path = server.folder + QLatin1Char('/') + name;
+    if (QFileInfo(server.folder).isWritable()) {
+        InstallDatabase(QStringLiteral("remote-car-") + server.user, path, [&server](const QString& file) {
+            Database db(QStringLiteral("fixture"));
+            CreateDatabase(db, ConnectionParams{file, server.user, QString()}, QStringLiteral("UTF8"));
+            Transaction tx(db);
+            Exec(db,
+                 QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+            tx.commit();
+            db.close();
+        });
+        if (GiveToServer(path, server.folder))
+            return;
+        QFile::remove(path);
+    }
+    const ConnectionParams params{server.location(name, true), server.user, server.password};
+    Database db(QStringLiteral("fixture"));
+    CreateDatabase(db, params, QStringLiteral("UTF8"));
+    try {
+        Transaction tx(db);
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+        tx.commit();
+    } catch (const VozlogError&) {
+        db.close();
+        try {
+            DropDatabase(params);
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+}
+
 // A new database on the test server, made by the program's own creation code with one vehicle
 // ("Remote car") and dropped at the end, which the program reaches through a forwarder of the
 // test's own: proxy() cuts it and restores it as if the server stopped and started again.
@@ -117,13 +171,8 @@ public:
         if (m_proxy.port() == 0)
             m_failure = QStringLiteral("the forwarder cannot listen on loopback");
         try {
-            Database db(QStringLiteral("fixture"));
-            CreateDatabase(db, params(), QStringLiteral("UTF8"));
+            MakeRemoteCarDatabase(server, m_name);
             m_made = true;
-            Transaction tx(db);
-            Exec(db,
-                 QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
-            tx.commit();
         } catch (const VozlogError& e) {
             m_failure = e.message();
         }
@@ -169,10 +218,10 @@ private:
 };
 
 // A database of the program on the test server that another user made: built by the program's
-// creation code as `owner` in a local file, then put into the server's folder for the server's
-// own account. The test user may attach to it but, granted nothing, not read it. Putting it there
-// needs write access to that folder (root, or a member of the server's group); failure() says
-// when there is none. The file is removed at the end.
+// creation code as `owner` in a local file (a copy of one built once per CTest run), then put into
+// the server's folder for the server's own account. The test user may attach to it but, granted
+// nothing, not read it. Putting it there needs write access to that folder (root, or a member of
+// the server's group); failure() says when there is none. The file is removed at the end.
 class ServerDatabaseOfAnotherUser
 {
 public:
@@ -181,9 +230,7 @@ public:
           m_path(server.folder + QLatin1Char('/') + m_name), m_location(server.location(m_name, true))
     {
         try {
-            Database db(QStringLiteral("fixture"));
-            CreateDatabase(db, ConnectionParams{localCopy, owner, QString()}, QStringLiteral("UTF8"));
-            db.close();
+            InstallDatabaseOf(owner, localCopy);
         } catch (const VozlogError& e) {
             m_failure = e.message();
             return;
