@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
@@ -44,7 +45,9 @@ QStringList& followedPrograms()
 constexpr int kReleaseWithoutPaintMs = 5000;
 
 // The look-ahead of one main window: held back until its first paint, then asking the desktop
-// about each followed program once, a while after it was first followed or after the paint.
+// about each followed program once, when the user has given no input for a while after it was
+// first followed or after the paint: the processes would compete with what a user's key or click
+// started (a first Save right after the start).
 class DesktopLookAhead : public QObject
 {
 public:
@@ -55,7 +58,12 @@ public:
         m_settle.setInterval(settleMs);
         connect(&m_settle, &QTimer::timeout, this, &DesktopLookAhead::ask);
         window->installEventFilter(this);
-        QTimer::singleShot(kReleaseWithoutPaintMs, this, &DesktopLookAhead::release);
+        qApp->installEventFilter(this);
+        // A timer of its own, stopped by the paint: none is left due later, whose event would come
+        // in the middle of what the user does by then.
+        m_withoutPaint.setSingleShot(true);
+        connect(&m_withoutPaint, &QTimer::timeout, this, &DesktopLookAhead::release);
+        m_withoutPaint.start(kReleaseWithoutPaintMs);
     }
 
     // The look-ahead of the window still there; null without one.
@@ -74,7 +82,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && event->type() == QEvent::Paint) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            // The user acts: the look-ahead waits until the program has been left alone.
+            if (m_settle.isActive())
+                m_settle.start();
+            return false;
+        default:
+            break;
+        }
+        if (!m_released && watched == m_window && event->type() == QEvent::Paint) {
             m_window->removeEventFilter(this);
             // Queued: the paint reaches the screen first.
             QMetaObject::invokeMethod(this, &DesktopLookAhead::release, Qt::QueuedConnection);
@@ -87,6 +109,7 @@ private:
     {
         if (std::exchange(m_released, true))
             return;
+        m_withoutPaint.stop();
         m_window->removeEventFilter(this);
         m_settle.start();
     }
@@ -101,6 +124,7 @@ private:
     }
 
     QWidget* m_window;
+    QTimer m_withoutPaint;
     QTimer m_settle;
     QSet<QString> m_asked;
     bool m_released = false;

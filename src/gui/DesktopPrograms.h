@@ -24,10 +24,11 @@ bool ClassesRootKeyExists(const QString& key);
 void FollowDesktopPrograms(QMenu* menu, const QStringList& programIds, const std::function<void()>& update);
 
 // The desktop's answer takes a couple of dozen short processes (xdg-mime and the tools it runs),
-// which would compete with the start's first paint. `settleMs` after `window`'s first paint (or
-// after a while when it gets none) the desktop is asked ahead about the programs that menus
-// follow, each once, and so about those of menus made later, `settleMs` after they are made; it
-// stops with the window. Without it only a menu's opening asks.
+// which would compete with the start's first paint and with what the user does. Once `window` has
+// painted (or after a while when it gets none) and the user has then given no key or click for
+// `settleMs`, the desktop is asked ahead about the programs that menus follow, each once, and so
+// about those of menus made later, once the user has left the program alone for `settleMs` after
+// they are made; it stops with the window. Without it only a menu's opening asks.
 void AskDesktopAheadAfterFirstPaint(QWidget* window, int settleMs = 2000);
 
 // The name of the program associated as above: its desktop entry's Name, else its desktop file

@@ -506,6 +506,37 @@ private slots:
         QCOMPARE(asked.count(document), 1);
     }
 
+    // The look-ahead's processes would compete with what the user's keys start: it waits until the
+    // user has left the program alone for its while.
+    void desktopAskedAheadOnlyWhenLeftAlone()
+    {
+        constexpr int kSettleMs = 1000;
+        int asked = 0;
+        platform().hasAssociatedProgramWithoutWaiting = [&asked](const QString&) {
+            ++asked;
+            return false;
+        };
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        QMenu menu;
+        FollowDesktopPrograms(&menu, {QStringLiteral("Excel.Application")}, [] {});
+        AskDesktopAheadAfterFirstPaint(&window, kSettleMs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QElapsedTimer typing;
+        typing.start();
+        while (typing.elapsed() < 2 * kSettleMs) {
+            KeyClick(field, Qt::Key_A);
+            QTest::qWait(100);
+        }
+        QCOMPARE(asked, 0);
+        QElapsedTimer left;
+        left.start();
+        QTRY_VERIFY(asked > 0);
+        QVERIFY2(left.elapsed() >= kSettleMs - 200, qPrintable(QString::number(left.elapsed())));
+    }
+
     void desktopWithoutXdgMime()
     {
         QTemporaryDir empty;
