@@ -18,7 +18,11 @@ public:
     explicit FirstPaintRelease(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
-        QTimer::singleShot(kReleaseWithoutPaintMilliseconds, this, &FirstPaintRelease::release);
+        // A timer of the object's own, which goes with it: a painted window leaves no timer due
+        // later, whose event would come in the middle of what the user does by then.
+        m_withoutPaint.setSingleShot(true);
+        connect(&m_withoutPaint, &QTimer::timeout, this, &FirstPaintRelease::release);
+        m_withoutPaint.start(kReleaseWithoutPaintMilliseconds);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -37,12 +41,14 @@ private:
         if (m_released)
             return;
         m_released = true;
+        m_withoutPaint.stop();
         m_window->removeEventFilter(this);
         SearchIndexes::ReleaseBackgroundBuilds();
         deleteLater();
     }
 
     QWidget* m_window;
+    QTimer m_withoutPaint;
     bool m_released = false;
 };
 
