@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "gui/Acting.h"
 #include "gui/FileOpening.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -315,6 +317,10 @@ void CsvImportDialog::btImportClick()
     const auto backUp = [&backupNotices] {
         const BackupOutcome backup = ImportBackup();
         backupNotices = backup.notices;
+        // A stop from here on stores no row, but the backup stays in its folder.
+        if (backup.made && !backup.file.isEmpty())
+            LongWork::keptAfterStop(FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
+                                                     {QDir::toNativeSeparators(backup.file)}));
         return backup.made;
     };
     // Stopped, the transaction of the rows is rolled back and nothing is stored.

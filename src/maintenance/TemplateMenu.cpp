@@ -14,6 +14,7 @@
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
 #include "gui/FileOpening.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -136,9 +137,14 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
     const Acting::Ran ran = Acting::Run(
         failure,
         [&] {
-            backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
-            if (backedUp)
-                InsertTemplateItems(Database::main(), vehicleId, items);
+            QString backup;
+            backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false, &backup);
+            if (!backedUp)
+                return;
+            if (!backup.isEmpty())
+                LongWork::keptAfterStop(FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
+                                                         {QDir::toNativeSeparators(backup)}));
+            InsertTemplateItems(Database::main(), vehicleId, items);
         },
         Acting::AsLongWork{parent, Preloz("Dialogs", "SavingData")});
     if (ran.outcome == Acting::Outcome::Stopped)

@@ -127,7 +127,7 @@ QString TestCancelledWork::importFile() const
     QStringList lines{QStringLiteral("Date;Text;Amount")};
     for (int i = 0; i < kImportRows; ++i)
         lines << QStringLiteral("%1;imported %2;12.50")
-                     .arg(QDate(2015, 2, 1).addDays(i).toString("M/d/yyyy"))
+                     .arg(QDate(2010, 1, 1).addDays(i).toString("M/d/yyyy"))
                      .arg(i);
     const QString path = m_world->env.dataFolder() + QStringLiteral("ledger.csv");
     QFile file(path);
@@ -164,17 +164,25 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles_data()
     QTest::addColumn<QString>("operation"); // a control of the ledger window, or the conversion
     QTest::addColumn<bool>("tree");         // the tree page is shown
     QTest::addColumn<QString>("text");      // what the progress said when it stopped begins so
+    QTest::addColumn<double>("stopAt");     // the share done from which the work is asked to stop
+    QTest::addColumn<bool>("backupKept");   // a backup was made before the stop, and stays
     for (const char* item : {"btTisk", "PDF1", "CSV1", "HTML1", "Excel1", "Word1"}) {
         const QString text = Preloz("Dialogs", qstrcmp(item, "btTisk") == 0 ? "Printing" : "ExportingData");
-        QTest::addRow("%s, list", item) << Ledger::Expenditures << item << false << text;
-        QTest::addRow("%s, tree", item) << Ledger::Expenditures << item << true << text;
+        QTest::addRow("%s, list", item) << Ledger::Expenditures << item << false << text << 0.5 << false;
+        QTest::addRow("%s, tree", item) << Ledger::Expenditures << item << true << text << 0.5 << false;
     }
     const QString saving = Preloz("Dialogs", "SavingData");
     QTest::addRow("Excel1, incomes' tree")
-        << Ledger::Incomes << "Excel1" << true << Preloz("Dialogs", "ExportingData");
-    QTest::addRow("expenditure import") << Ledger::Expenditures << "btImport" << false << saving;
-    QTest::addRow("income import") << Ledger::Incomes << "btImport" << false << saving;
-    QTest::addRow("currency conversion") << Ledger::Expenditures << "conversion" << false << saving;
+        << Ledger::Incomes << "Excel1" << true << Preloz("Dialogs", "ExportingData") << 0.5 << false;
+    // The import checks every row in the first half of its storing part, then backs up and stores.
+    QTest::addRow("expenditure import, checking")
+        << Ledger::Expenditures << "btImport" << false << saving << 0.5 << false;
+    QTest::addRow("income import, checking")
+        << Ledger::Incomes << "btImport" << false << saving << 0.5 << false;
+    QTest::addRow("expenditure import, storing")
+        << Ledger::Expenditures << "btImport" << false << saving << 0.8 << true;
+    QTest::addRow("currency conversion")
+        << Ledger::Expenditures << "conversion" << false << saving << 0.5 << true;
 }
 
 void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
@@ -183,6 +191,8 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     QFETCH(QString, operation);
     QFETCH(bool, tree);
     QFETCH(QString, text);
+    QFETCH(double, stopAt);
+    QFETCH(bool, backupKept);
     const LedgerKind& kind = Kind(ledger);
     m_window = kind.isExpenditures() ? std::make_unique<TfmVydaje>() : std::make_unique<TfmPrijmy>();
     m_window->setChooseMode(false, false);
@@ -193,7 +203,10 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     QCOMPARE(m_window->lvVydaje->model()->rowCount(), kRows);
     const QStringList before = Stored();
 
-    const LongWorkRecord record(StopAtHalf);
+    const LongWorkRecord record([stopAt] {
+        if (LongOperation::fraction() >= stopAt)
+            LongOperation::requestStop();
+    });
     bool importStayedOpen = false;
     if (operation == QLatin1String("conversion")) {
         m_world->dialogs.answer([](QDialog* dialog) {
@@ -235,13 +248,12 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     // The main window's line: nothing was changed, and the backups made before the stop stay
     // where the line says.
     QString line = Preloz("Dialogs", "WorkStoppedNothingChanged");
-    if (operation == QLatin1String("conversion")) {
-        const QFileInfoList backups = QDir(m_world->env.dataFolder() + QStringLiteral("backup"))
-                                          .entryInfoList({QStringLiteral("*.bkp")}, QDir::Files);
-        QCOMPARE(backups.size(), 1);
+    const QFileInfoList backups = QDir(m_world->env.dataFolder() + QStringLiteral("backup"))
+                                      .entryInfoList({QStringLiteral("*.bkp")}, QDir::Files);
+    QCOMPARE(backups.size(), backupKept ? 1 : 0);
+    if (backupKept)
         line = FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
                                 {QDir::toNativeSeparators(backups.first().absoluteFilePath())});
-    }
     QCOMPARE(m_world->main.notices, QStringList{line});
 }
 

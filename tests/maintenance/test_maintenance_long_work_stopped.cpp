@@ -156,11 +156,18 @@ void TestMaintenanceLongWorkStopped::stoppedHalfWayLeavesNothing()
     QCOMPARE(EntriesOf(exportFolder), QStringList());
     QCOMPARE(EntriesOf(TemplateFolder()), QStringList());
     const QStringList backups = EntriesOf(BackupFolder());
+    // The main window's line: nothing was changed, and the import's backup, made before the stop,
+    // stays where the line says.
     if (import) {
         QCOMPARE(backups.size(), 1);
         QVERIFY2(backups.first().endsWith(QStringLiteral(".bkp")), qPrintable(backups.first()));
+        QCOMPARE(
+            m_main->notices.last(),
+            FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
+                             {QDir::toNativeSeparators(QDir(BackupFolder()).filePath(backups.first()))}));
     } else {
         QCOMPARE(backups, QStringList());
+        QCOMPARE(m_main->notices.last(), Preloz("Dialogs", "WorkStoppedNothingChanged"));
     }
     QVERIFY(!LongOperation::running());
 }
