@@ -1,10 +1,12 @@
 #pragma once
 
 // What the benchmarks share: their options and the median; for those of the main list also the
-// run's own settings file and new database in a temporary folder.
+// run's own settings file and new database in a temporary folder; for the floors of text files a
+// plain UTF-8 byte sink.
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -21,9 +23,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
+#include <QStringView>
 #include <QTemporaryDir>
 
 #include "core/AppContext.h"
@@ -511,6 +515,135 @@ inline std::unique_ptr<QTemporaryDir> ExportFolder()
     }
     return std::make_unique<QTemporaryDir>();
 }
+
+// The text floors' byte sink: plain code writing UTF-8 straight into a buffer, ASCII as it is and
+// every other character encoded on the way (a surrogate pair as one character of 4 bytes, half a
+// pair as the replacement character), a format's escaping done in the same pass. What it holds is
+// handed to the device in large pieces: each write costs a call into the system.
+class Utf8Sink
+{
+public:
+    explicit Utf8Sink(QIODevice& device) : m_device(device), m_buffer(2 * kChunk, Qt::Uninitialized)
+    {
+        m_out = m_buffer.data();
+        m_end = m_out + m_buffer.size();
+    }
+    // Hands over what is still held.
+    ~Utf8Sink() { flush(); }
+    Utf8Sink(const Utf8Sink&) = delete;
+    Utf8Sink& operator=(const Utf8Sink&) = delete;
+
+    // Bytes as they stand (markup, quotes, separators).
+    template <std::size_t N> void bytes(const char (&literal)[N]) { put(literal, qsizetype(N - 1)); }
+    void bytes(const QByteArray& bytes) { put(bytes.constData(), bytes.size()); }
+    // Text as it is.
+    void text(QStringView text)
+    {
+        encode(text, 1, [](char* out, char c) {
+            *out = c;
+            return out + 1;
+        });
+    }
+    // Text inside a CSV field's quotes: a quote doubled.
+    void csvText(QStringView text)
+    {
+        encode(text, 2, [](char* out, char c) {
+            if (c == '"')
+                *out++ = '"';
+            *out = c;
+            return out + 1;
+        });
+    }
+    // Text in HTML: "&", "<", ">" and '"' as their entities.
+    void htmlText(QStringView text)
+    {
+        encode(text, 6, [](char* out, char c) {
+            switch (c) {
+            case '&':
+                return std::copy_n("&amp;", 5, out);
+            case '<':
+                return std::copy_n("&lt;", 4, out);
+            case '>':
+                return std::copy_n("&gt;", 4, out);
+            case '"':
+                return std::copy_n("&quot;", 6, out);
+            default:
+                *out = c;
+                return out + 1;
+            }
+        });
+    }
+    // CR LF; a full buffer is handed over at a line's end.
+    void endLine()
+    {
+        put("\r\n", 2);
+        if (m_out - m_buffer.constData() >= kChunk)
+            flush();
+    }
+    void flush()
+    {
+        if (m_out != m_buffer.constData())
+            m_device.write(m_buffer.constData(), m_out - m_buffer.constData());
+        m_out = m_buffer.data();
+    }
+
+private:
+    static constexpr qsizetype kChunk = 512 * 1024;
+
+    // Room for `bytes` more after what is held.
+    void room(qsizetype bytes)
+    {
+        if (m_end - m_out < bytes)
+            grow(bytes);
+    }
+    void grow(qsizetype bytes)
+    {
+        const qsizetype held = m_out - m_buffer.constData();
+        m_buffer.resize(std::max(2 * m_buffer.size(), held + bytes));
+        m_out = m_buffer.data() + held;
+        m_end = m_buffer.data() + m_buffer.size();
+    }
+    void put(const char* bytes, qsizetype count)
+    {
+        room(count);
+        m_out = std::copy_n(bytes, count, m_out);
+    }
+    // `ascii(out, c)` writes an ASCII character, at most `asciiBytes` bytes, and returns the end.
+    template <class Ascii> void encode(QStringView text, qsizetype asciiBytes, Ascii ascii)
+    {
+        room(std::max<qsizetype>(asciiBytes, 3) * text.size());
+        char* out = m_out;
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        while (p < end) {
+            const char16_t c = *p++;
+            if (c < 0x80) {
+                out = ascii(out, char(c));
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0xDC00 && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+                const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                out = std::copy_n("\xEF\xBF\xBD", 3, out);
+            }
+        }
+        m_out = out;
+    }
+
+    QIODevice& m_device;
+    QByteArray m_buffer; // holds what comes before m_out
+    char* m_out = nullptr;
+    char* m_end = nullptr;
+};
 
 // Writes the file of `reference` and that of `candidate` into `folder`, both whole as every
 // export does, over the options' runs (TimePair). False after saying why when a write fails or

@@ -1,6 +1,7 @@
 // The CSV writer against a plain writer of the same bytes: rows of nine fields (numbers, a date,
-// a note with letters and now and then a quote, a driver) (a) written by plain code (a text
-// stream given every field in quotes), (b) written through the CSV writer, both as every export
+// a note with letters and now and then a quote, a driver) (a) written by plain code (every
+// field's UTF-8 put in quotes straight into a buffer, a quote inside doubled on the way, the
+// buffer handed over in large pieces), (b) written through the CSV writer, both as every export
 // writes its file: whole or not at all, through the one write step. The files go to a folder in
 // memory, where the sync that ends the write step costs nothing: on a disk it is most of the time
 // and most of its spread. So (b)/(a) is what the writer costs against plain code. The two take
@@ -14,7 +15,6 @@
 #include <cstdio>
 
 #include <QCoreApplication>
-#include <QTextStream>
 
 #include "BenchSupport.h"
 #include "output/CsvWriter.h"
@@ -52,20 +52,19 @@ void writeRows(QIODevice& device, const QList<QStringList>& rows)
     csv.flush();
 }
 
-// The same bytes as plain code writes them: a text stream (UTF-8 with its byte-order mark) given
-// every field in quotes with a quote inside doubled and a separator after it, CR LF.
+// The same bytes as plain code writes them: the byte-order mark, every field in quotes with a
+// quote inside doubled and a separator after it, CR LF.
 void writePlain(QIODevice& device, const QList<QStringList>& rows)
 {
-    QTextStream out(&device);
-    out.setGenerateByteOrderMark(true);
+    Bench::Utf8Sink out(device);
+    out.bytes("\xEF\xBB\xBF");
     for (const QStringList& row : rows) {
-        for (const QString& field : row)
-            out << '"'
-                << (field.contains(QLatin1Char('"'))
-                        ? QString(field).replace(QLatin1Char('"'), QLatin1String("\"\""))
-                        : field)
-                << "\";";
-        out << "\r\n";
+        for (const QString& field : row) {
+            out.bytes("\"");
+            out.csvText(field);
+            out.bytes("\";");
+        }
+        out.endLine();
     }
 }
 

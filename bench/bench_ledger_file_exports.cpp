@@ -1,6 +1,7 @@
 // The ledgers' CSV and HTML files against a plain writer of the same bytes: a list page of N rows
-// and a tree page of 20 categories of N/20 entries, each (a) written by plain code (a text stream
-// given every text escaped; the few lines before and after the rows as the export wrote them),
+// and a tree page of 20 categories of N/20 entries, each (a) written by plain code (every text's
+// UTF-8 put straight into a buffer, escaped on the way, the buffer handed over in large pieces; the
+// few lines before and after the rows as the export wrote them),
 // (b) written by the export, both as every export writes its file: whole or not at all, through
 // the one write step. The files go to a folder in memory, where the sync that ends the write step
 // costs nothing: on a disk it is most of the time and most of its spread. So (b)/(a) is what the
@@ -19,7 +20,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTextStream>
 
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
@@ -85,23 +85,21 @@ LedgerSnapshot makeSnapshot(LedgerPage page, int count)
     return s;
 }
 
-// The data rows of a page's CSV file as plain code writes them into a text stream: every field in
-// quotes with a quote inside doubled, ";" between the fields, CR LF.
-void plainCsvRows(const LedgerSnapshot& s, QTextStream& out)
+// The data rows of a page's CSV file as plain code writes them: every field in quotes with a quote
+// inside doubled, ";" between the fields, CR LF.
+void plainCsvRows(const LedgerSnapshot& s, Bench::Utf8Sink& out)
 {
-    const auto row = [&out](std::initializer_list<QString> fields) {
+    const auto row = [&out](std::initializer_list<QStringView> fields) {
         bool first = true;
-        for (const QString& field : fields) {
+        for (QStringView field : fields) {
             if (!first)
-                out << ';';
+                out.bytes(";");
             first = false;
-            out << '"'
-                << (field.contains(QLatin1Char('"'))
-                        ? QString(field).replace(QLatin1Char('"'), QLatin1String("\"\""))
-                        : field)
-                << '"';
+            out.bytes("\"");
+            out.csvText(field);
+            out.bytes("\"");
         }
-        out << "\r\n";
+        out.endLine();
     };
     for (const SnapshotRow& r : s.rows)
         row({r.dateText, r.description, r.amountText, r.category});
@@ -111,19 +109,28 @@ void plainCsvRows(const LedgerSnapshot& s, QTextStream& out)
                 row({entry.dateText, entry.description, entry.amountText, category.name});
 }
 
-// The data rows of a page's HTML file as plain code writes them into a text stream: each line of
-// two tabs, its texts escaped, CR LF.
-void plainHtmlRows(const LedgerSnapshot& s, QTextStream& out)
+// The data rows of a page's HTML file as plain code writes them: each line of two tabs, its texts
+// escaped, CR LF.
+void plainHtmlRows(const LedgerSnapshot& s, Bench::Utf8Sink& out)
 {
-    const QString currency = s.currency.toHtmlEscaped();
     const auto row = [&](qsizetype index, const SnapshotRow& r, bool category) {
-        out << (s.shadeRows && index % 2 == 1 ? "\t\t<tr style=\"background-color: #cbcbcb\"><td>"
-                                              : "\t\t<tr><td>")
-            << r.dateText.toHtmlEscaped() << "</td><td>" << r.description.toHtmlEscaped()
-            << "</td><td style=\"color: maroon\">" << r.amountText.toHtmlEscaped() << ' ' << currency;
-        if (category)
-            out << "</td><td>" << r.category.toHtmlEscaped();
-        out << "</td></tr>\r\n";
+        if (s.shadeRows && index % 2 == 1)
+            out.bytes("\t\t<tr style=\"background-color: #cbcbcb\"><td>");
+        else
+            out.bytes("\t\t<tr><td>");
+        out.htmlText(r.dateText);
+        out.bytes("</td><td>");
+        out.htmlText(r.description);
+        out.bytes("</td><td style=\"color: maroon\">");
+        out.htmlText(r.amountText);
+        out.bytes(" ");
+        out.htmlText(s.currency);
+        if (category) {
+            out.bytes("</td><td>");
+            out.htmlText(r.category);
+        }
+        out.bytes("</td></tr>");
+        out.endLine();
     };
     for (qsizetype i = 0; i < s.rows.size(); ++i)
         row(i, s.rows.at(i), s.categoryCell);
@@ -131,9 +138,14 @@ void plainHtmlRows(const LedgerSnapshot& s, QTextStream& out)
     for (const SnapshotCategory& category : s.tree) {
         if (category.entries.isEmpty())
             continue;
-        out << "\t\t<tr style=\"background-color: black; color: white\"><th>" << category.name.toHtmlEscaped()
-            << "</th><td></td><td>" << FormatAmount(category.sum, locale).toHtmlEscaped() << ' ' << currency
-            << "</td></tr>\r\n";
+        out.bytes("\t\t<tr style=\"background-color: black; color: white\"><th>");
+        out.htmlText(category.name);
+        out.bytes("</th><td></td><td>");
+        out.htmlText(FormatAmount(category.sum, locale));
+        out.bytes(" ");
+        out.htmlText(s.currency);
+        out.bytes("</td></tr>");
+        out.endLine();
         for (qsizetype i = 0; i < category.entries.size(); ++i)
             if (category.entries.at(i).date.isValid())
                 row(i, category.entries.at(i), false);
@@ -171,7 +183,7 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         Export write;
-        std::function<void(const LedgerSnapshot&, QTextStream&)> plainRows;
+        std::function<void(const LedgerSnapshot&, Bench::Utf8Sink&)> plainRows;
         const char* lastBefore; // the frame of the rows (frameOf)
         const char* firstAfter;
     } formats[] = {{"csv", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerCsv(s, d); }, plainCsvRows,
@@ -197,12 +209,10 @@ int main(int argc, char** argv)
                 if (!Bench::TimeTwoWriters(
                         dir->path(),
                         [&](QIODevice& device) {
-                            device.write(frame.before);
-                            {
-                                QTextStream out(&device);
-                                format.plainRows(snapshot, out);
-                            }
-                            device.write(frame.after);
+                            Bench::Utf8Sink out(device);
+                            out.bytes(frame.before);
+                            format.plainRows(snapshot, out);
+                            out.bytes(frame.after);
                         },
                         [&](QIODevice& device) { format.write(snapshot, device); }, options, times))
                     return 2;

@@ -4,8 +4,8 @@
 // (a) its writer alone on the same content, made beforehand: the same lines (HTML), the same
 // workbook (sheets, cells, formats, titles and closing lines) written, the same paragraphs and runs
 // typed into the document, the laid-out report painted (PDF); for TXT, where the writer is no more
-// than joining lines, the lines made from the rows by plain code and joined; (b) the export from
-// the rows to the file.
+// than joining lines, the lines' UTF-8 put by plain code from the rows straight into a buffer,
+// handed over in large pieces; (b) the export from the rows to the file.
 // Both written whole as every export writes its file, into a folder in memory, where the sync that
 // ends the write costs nothing (on a disk it is most of the time and most of its spread). So
 // (b)/(a) is what the statistics add to
@@ -99,21 +99,37 @@ int main(int argc, char** argv)
         // The writers fed the same content straight: the same lines, sheets, cells and formats,
         // paragraphs and runs, made beforehand, so that only the writing is timed.
         // The text file as plain code writes it from the rows: a line each (a block's title,
-        // period and a blank line before its header row), the closing lines, joined.
+        // period and a blank line before its header row), then the closing lines, each line's
+        // UTF-8 ended by CR LF.
         const QString period = PeriodLine(content);
+        const QString titlePrefix = BlockTitlePrefix();
+        const QStringList closing = ClosingLines(content.now, WebAddresses::PlainHomePage(WebLanguage()));
         const auto plainText = [&](QIODevice& device) {
-            QStringList lines;
+            Bench::Utf8Sink out(device);
             for (const StatRow& row : content.rows) {
                 if (row.label.isEmpty()) {
-                    lines << QString();
+                    out.endLine();
                     continue;
                 }
-                if (row.value == kBlockMark)
-                    lines << BlockTitlePrefix() + row.label << period << QString();
-                lines << row.label + QStringLiteral(":  ") + row.value + QLatin1Char(' ') + row.unit;
+                if (row.value == kBlockMark) {
+                    out.text(titlePrefix);
+                    out.text(row.label);
+                    out.endLine();
+                    out.text(period);
+                    out.endLine();
+                    out.endLine();
+                }
+                out.text(row.label);
+                out.bytes(":  ");
+                out.text(row.value);
+                out.bytes(" ");
+                out.text(row.unit);
+                out.endLine();
             }
-            lines << ClosingLines(content.now, WebAddresses::PlainHomePage(WebLanguage()));
-            device.write(TextFileBytes(lines));
+            for (const QString& line : closing) {
+                out.text(line);
+                out.endLine();
+            }
         };
         {
             QBuffer plain;

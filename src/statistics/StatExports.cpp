@@ -9,6 +9,7 @@
 #include "core/WebAddresses.h"
 #include "output/HtmlWriter.h"
 #include "output/TextExport.h"
+#include "output/Utf8Text.h"
 #include "statistics/StatProgress.h"
 
 namespace Statistics
@@ -177,16 +178,28 @@ QStringList StatTextLines(const StatExportContent& content)
 
 QByteArray StatTextBytes(const StatExportContent& content)
 {
-    // The whole file in one text, without a string per line: the overall statistics of many
-    // vehicles are thousands of lines.
-    QString text;
-    text.reserve(qsizetype(content.rows.size()) * 48);
-    EmitStatText(content, [&text](std::initializer_list<QStringView> pieces) {
+    // The whole file encoded into its bytes in one pass, without a string per line: the overall
+    // statistics of many vehicles are thousands of lines, and a text of the whole file converted
+    // afterwards took twice as long.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(content.rows.size()) * 48);
+    EmitStatText(content, [&bytes](std::initializer_list<QStringView> pieces) {
+        qsizetype room = 2;
         for (QStringView piece : pieces)
-            text.append(piece);
-        text.append(u"\r\n");
+            room += Utf8Text::MaxBytesPerUnit * piece.size();
+        const qsizetype start = bytes.size();
+        bytes.resize(start + room);
+        char* out = bytes.data() + start;
+        for (QStringView piece : pieces)
+            out = Utf8Text::Append(out, piece, [](char* to, char c) {
+                *to = c;
+                return to + 1;
+            });
+        *out++ = '\r';
+        *out++ = '\n';
+        bytes.resize(out - bytes.constData());
     });
-    return text.toUtf8();
+    return bytes;
 }
 
 QStringList BriefTextLines(const StatExportContent& content)
