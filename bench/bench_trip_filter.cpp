@@ -111,18 +111,20 @@ int main(int argc, char** argv)
     main.connected = true;
     main.vehicleIndex = -1; // the book shows all vehicles
 
-    // The filter dialog is confirmed at once, as the user left it; the timer starts there.
+    // The user fills the filter dialog in with the bench's filter each time it opens (a search
+    // before it empties the dialog) and confirms it at once; the timer starts there.
     QElapsedTimer sinceConfirmed;
-    platform().execDialog = [&sinceConfirmed](QDialog*) {
+    platform().execDialog = [&sinceConfirmed](QDialog* shown) {
+        const Trips::BookFilter f = benchFilter();
+        shown->findChild<QCheckBox*>(QStringLiteral("cbDatum"))->setChecked(f.byDate);
+        shown->findChild<QDateEdit*>(QStringLiteral("dtpDatumOd"))->setDate(f.from);
+        shown->findChild<QDateEdit*>(QStringLiteral("dtpDatumDo"))->setDate(f.to);
+        shown->findChild<QComboBox*>(QStringLiteral("cboOdkud"))->setEditText(f.odkud);
+        shown->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(f.partialOdkud);
         sinceConfirmed.start();
         return int(QDialog::Accepted);
     };
-    Trips::TfmFiltrJizdy& dialog = ProgramWindow<Trips::TfmFiltrJizdy>();
-    dialog.findChild<QCheckBox*>(QStringLiteral("cbDatum"))->setChecked(true);
-    dialog.findChild<QDateEdit*>(QStringLiteral("dtpDatumOd"))->setDate(benchFilter().from);
-    dialog.findChild<QDateEdit*>(QStringLiteral("dtpDatumDo"))->setDate(benchFilter().to);
-    dialog.findChild<QComboBox*>(QStringLiteral("cboOdkud"))->setEditText(benchFilter().odkud);
-    dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    const Trips::TfmFiltrJizdy& dialog = ProgramWindow<Trips::TfmFiltrJizdy>();
 
     bool passed = true;
     int filled = 0;
@@ -192,6 +194,18 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: read %d, shown %d of %d\n", c.name, read, shownRows(book, c.page),
                              size);
                 return 1;
+            }
+            // The floor runs the statement the window ran, with the same values.
+            if (!c.search) {
+                const Trips::BoundStatement ran = Trips::SelectionStatement(
+                    Trips::TripKind(), -1, Trips::BookSelection::filtered(dialog.filter()), c.page);
+                const Trips::BoundStatement floor =
+                    Trips::SelectionStatement(Trips::TripKind(), -1, selection, c.page);
+                if (ran.sql != floor.sql || ran.values != floor.values) {
+                    std::fprintf(stderr, "%s: the window ran\n  %s\nthe floor\n  %s\n", c.name,
+                                 qPrintable(ran.sql), qPrintable(floor.sql));
+                    return 1;
+                }
             }
             const double a = Bench::Median(bare);
             const double b = Bench::Median(window);

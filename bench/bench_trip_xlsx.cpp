@@ -1,11 +1,13 @@
 // The trip book list's Excel export against libxlsxwriter alone, 50,000 trips already read (the
 // database read is not timed): (a) the same cells, formats, widths and heights written cell by
-// cell with libxlsxwriter and formats made once, (b) the whole command as a window runs it: the
-// writer's start checked, the page laid out and the file written whole into the export folder as
-// long work on a worker thread with its progress, and the file handed on to be opened (recorded,
-// not opened). So (b)/(a) is what the layout, the progress and the writer add to the library's own
-// work. Prints the times per size and
-// the ratio; at full size a ratio above the target at 50,000 trips fails the run.
+// cell with libxlsxwriter, formats made once and each row's times handed on as they are, (b) the
+// whole command as a window runs it: the writer's start checked, the page laid out and the file
+// written whole into the export folder as long work on a worker thread with its progress, and the
+// file handed on to be opened (recorded, not opened). So (b)/(a) is what the layout, the progress
+// and the writer add to the library's own work. The clock is fixed, so that both write the same
+// closing line; after the timed rounds the run fails unless both files hold the same sheet, shared
+// strings and formats. Prints the times per size and the ratio; at full size a ratio above the
+// target at 50,000 trips fails the run.
 //
 //     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
@@ -18,6 +20,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -25,10 +29,15 @@
 #include <xlsxwriter.h>
 
 #include "BenchSupport.h"
+#include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
 #include "gui/Platform.h"
+#include "output/TextExport.h"
 #include "output/XlsxWriter.h"
+#include "refuelling/RefuellingTrips.h"
 #include "trips/BookExcelExport.h"
 #include "trips/TripBookModels.h"
 
@@ -36,6 +45,8 @@ namespace
 {
 
 constexpr int kTargetSize = 50000;
+// The moment of every export, so that its closing line is known beforehand.
+const QDateTime kCreatedOn(QDate(2021, 3, 13), QTime(14, 5, 9));
 
 QList<Trips::TJizda> makeTrips(int count)
 {
@@ -58,10 +69,12 @@ QList<Trips::TJizda> makeTrips(int count)
     return rows;
 }
 
-lxw_datetime libraryTime(const QDateTime& t)
+// A row's day and time of day as they are: no time zone looked up for each.
+lxw_datetime libraryTime(const Trips::TripTime& t)
 {
-    return {t.date().year(), t.date().month(),  t.date().day(),
-            t.time().hour(), t.time().minute(), double(t.time().second())};
+    const QDate day = t.date();
+    const QTime time = t.time();
+    return {day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
 }
 
 // The export's cells straight through the library.
@@ -72,9 +85,10 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     if (!book)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Bench (1)");
+    // Made in the order the export first meets them, so that both number them alike.
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
-    format_set_font_color(bold, 0x000000);
+    format_set_font_color(bold, LXW_COLOR_BLACK); // 0 would be no colour
     lxw_format* header = workbook_add_format(book);
     format_set_align(header, LXW_ALIGN_LEFT);
     format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
@@ -82,8 +96,6 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     format_set_bg_color(header, 0xFFE4C4);
     format_set_pattern(header, LXW_PATTERN_SOLID);
     format_set_bottom(header, LXW_BORDER_THIN);
-    lxw_format* small = workbook_add_format(book);
-    format_set_font_size(small, 8);
     const QByteArray timeCode = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() +
                                                              QLatin1Char(' ') + DateFormat::ShortTimeFormat())
                                     .toUtf8();
@@ -91,6 +103,8 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     format_set_num_format(time, timeCode.constData());
     lxw_format* integer = workbook_add_format(book);
     format_set_num_format(integer, "#,##0");
+    lxw_format* small = workbook_add_format(book);
+    format_set_font_size(small, 8);
 
     worksheet_write_string(sheet, 0, 0, texts.at(0).toUtf8().constData(), bold);
     for (int c = 0; c < Trips::ColumnCount; ++c) {
@@ -132,6 +146,31 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     return true;
 }
 
+// The parts of a workbook that hold its cells: the sheet, its shared strings and its formats
+// (the package around them carries the moment it was written). Empty after saying why when the
+// file cannot be read.
+QByteArray sheetContent(const QString& path)
+{
+    const QString python =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    QProcess unzip;
+    unzip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    unzip.start(python.isEmpty() ? QStringLiteral("python3") : python,
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, zipfile\n"
+                                "z = zipfile.ZipFile(sys.argv[1])\n"
+                                "for n in sys.argv[2:]:\n"
+                                "    sys.stdout.buffer.write(n.encode() + b'\\n' + z.read(n) + b'\\n')\n"),
+                 path, QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml"),
+                 QStringLiteral("xl/styles.xml")});
+    if (!unzip.waitForFinished(120000) || unzip.exitStatus() != QProcess::NormalExit ||
+        unzip.exitCode() != 0) {
+        std::fprintf(stderr, "cannot read back %s\n", qPrintable(path));
+        return {};
+    }
+    return unzip.readAllStandardOutput();
+}
+
 // The command of a window on `page`: true when it wrote and handed on one file.
 bool runCommand(const Trips::BookExportPage& page, QWidget* window, QString& opened)
 {
@@ -162,9 +201,7 @@ int main(int argc, char** argv)
     QStringList captions;
     for (int c = 0; c < Trips::ColumnCount; ++c)
         captions << Trips::ColumnCaption(c);
-    const QStringList texts{QStringLiteral("Trips for Bench [1]"), QStringLiteral("---"),
-                            QStringLiteral("Created on 3/13/2021 2:05:09 PM with the program Vozlog"),
-                            QStringLiteral("https://example.invalid/")};
+    programClock().now = [] { return kCreatedOn; };
 
     QTemporaryDir dir;
     const QString directPath = dir.filePath(QStringLiteral("direct.xlsx"));
@@ -186,6 +223,12 @@ int main(int argc, char** argv)
         Trips::BookExportPage page;
         page.vehicle = QStringLiteral("Bench [1]");
         page.rows = makeTrips(size);
+        // The heading and the closing lines the export writes.
+        const QStringList texts{Trips::BookHeading(page), QStringLiteral("---"),
+                                Preloz("Other", "CreatedOn") + QLatin1Char(' ') +
+                                    Refuelling::TripTimeText(kCreatedOn) + QLatin1Char(' ') +
+                                    Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
+                                WebAddresses::HomePage(WebLanguage())};
         const auto direct = [&] {
             if (writeDirect(directPath, page, captions, texts))
                 return true;
@@ -201,6 +244,17 @@ int main(int argc, char** argv)
         Bench::PairTimes times;
         if (!Bench::TimePair(options, direct, exported, times))
             return 2;
+        // Both hold the same cells in the same formats: the library's file as its last round left
+        // it against one more of the command's.
+        if (!runCommand(page, &window, opened))
+            return 2;
+        const QByteArray library = sheetContent(directPath);
+        const QByteArray command = sheetContent(opened);
+        QFile::remove(opened);
+        if (library.isEmpty() || library != command) {
+            std::fprintf(stderr, "the library alone and the export wrote other cells\n");
+            return 2;
+        }
         const double a = times.reference;
         const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
