@@ -6,10 +6,10 @@
 //   statement, rows, marks, summary, sort) and the list's paint after it, against the engine's
 //   floor: the statement the log reads its rows by (Refuelling::CourseRowsStatement) and the
 //   drivers' names, run on their own, every value fetched through the client library into plain
-//   structs (ListRead.h). The two alternate. Per size the ratio; the growth of the load's time
-//   from 10,000 to 100,000 rows over the floor's (the realistic database outgrows the engine's
-//   page cache, so the floor itself grows faster than its rows); the peak memory (VmHWM) before
-//   the start and after it, and what a load adds.
+//   structs (ListRead.h). The two alternate, with the freed memory kept (Bench::KeepFreedMemory). Per size
+//   the ratio; the growth of the load's time from 10,000 to 100,000 rows over the floor's (the realistic
+//   database outgrows the engine's page cache, so the floor itself grows faster than its rows); the peak
+//   memory (VmHWM) before the start and after it, and what a load adds.
 // - at the largest size, what a user waits for after the first Save of an edit: in a new process
 //   (--first-save), the program started as a user starts it (its own start, on a copy of that
 //   database) on the X server of a desktop with a window manager (VirtualDesktop.h) and left to
@@ -611,6 +611,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const Bench::Options options = Bench::ReadOptions(args);
+    // The load and its floor take turns in this process, each freeing megabytes the other would
+    // take again; the first Saves and the memory shares run in processes of their own, as a user
+    // starts the program.
+    Bench::KeepFreedMemory();
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const char* const name = "main_list";
     const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};

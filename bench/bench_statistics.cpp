@@ -2,7 +2,8 @@
 // and 100,000 refuellings, as the user opens it: its command run for the main window's vehicle,
 // the window shown on its page Statistics, the vehicle's figures read and computed, its list
 // filled and painted. Against the engine's floor for the same reads: the statements the opening
-// runs, fetched through the client API (DirectRows) into plain structs. At full size the run fails
+// runs, fetched through the client API (DirectRows) into plain structs, the two taking turns with the
+// freed memory kept (Bench::KeepFreedMemory). At full size the run fails
 // when the window takes more than the target times its floor at a size, or when its time grows
 // more than kGrowthTarget times from 10,000 to 100,000 refuellings.
 //
@@ -464,6 +465,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("VOZLOG_BENCH_FIXTURES"))
         qputenv("VOZLOG_BENCH_FIXTURES", fixtures.path().toLocal8Bit());
 
+    // The floor frees all it read each round and the window keeps its figures until the next
+    // opening: without this the floor alone paid for giving its memory back and faulting it in again.
+    // The window's share of the peak memory is measured in a process of its own.
+    Bench::KeepFreedMemory();
     Bench::Options defaults;
     // Seven rounds: the growth compares two medians taken minutes apart on a shared machine.
     defaults.runs = 7;
