@@ -185,8 +185,7 @@ OdometerStatus CourseEndsStatus(const CourseEnds& ends, int lastTripOdometer, co
     return statusOf(in, lastTripOdometer, change);
 }
 
-OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,
-                            const OdometerChange& change)
+OdometerStatus CourseStatus(const Course& course, int lastTripOdometer, const OdometerChange& change)
 {
     CourseEnds ends;
     ends.count = qint64(course.size());
@@ -292,7 +291,7 @@ struct PeriodRows {
     size_t end = 0;
 };
 
-PeriodRows periodRows(const std::vector<CourseRow>& course, const ListPeriod& period)
+PeriodRows periodRows(const Course& course, const ListPeriod& period)
 {
     if (!period.restricted())
         return {0, course.size()};
@@ -306,8 +305,7 @@ PeriodRows periodRows(const std::vector<CourseRow>& course, const ListPeriod& pe
 }
 
 // The list's row of the log's row at `index`: the period's first row has no predecessor.
-TTankovani listRow(const std::vector<CourseRow>& course, const PeriodRows& period, size_t index,
-                   const RowRules& rules)
+TTankovani listRow(const Course& course, const PeriodRows& period, size_t index, const RowRules& rules)
 {
     if (index == period.begin)
         return BuildFirstRow(course[index], rules);
@@ -379,7 +377,7 @@ RowRules listFigures(const VehicleLog& log, const MainListRequest& request, cons
     return rules;
 }
 
-size_t indexOf(const std::vector<CourseRow>& course, int id)
+size_t indexOf(const Course& course, int id)
 {
     return size_t(
         std::find_if(course.begin(), course.end(), [id](const CourseRow& r) { return r.id == id; }) -

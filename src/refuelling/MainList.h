@@ -95,8 +95,7 @@ OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerCha
 int ReadLastTripOdometer(Database& db, int vehicleId);
 // The same status from the vehicle's refuellings as ReadCourse gives them all (no filter), with
 // the latest trip's reading: for a caller that holds them anyway.
-OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,
-                            const OdometerChange& change);
+OdometerStatus CourseStatus(const Course& course, int lastTripOdometer, const OdometerChange& change);
 // What the status needs of the refuellings, for a reader that streams them instead of holding
 // them: their number, their volume in hundredths, the first and the latest (each meaningful only
 // when there is one).
@@ -175,7 +174,7 @@ struct VehicleLog {
     qint64 fidelityPoints = 0; // of every vehicle
     OdometerChange change;
     int lastTripOdometer = 0;
-    std::vector<CourseRow> course;
+    Course course;
 
     // A refuelling stored anew or changed: none removes it (a delete, or a row gone meanwhile).
     // A row of another vehicle leaves this log.

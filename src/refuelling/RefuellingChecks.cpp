@@ -307,7 +307,7 @@ std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& 
                            neighbour(db, input, QStringLiteral(">"), QStringLiteral("ASC")));
 }
 
-std::optional<CheckMessage> CheckNeighbours(const std::vector<CourseRow>& course, const NeighbourInput& input)
+std::optional<CheckMessage> CheckNeighbours(const Course& course, const NeighbourInput& input)
 {
     const QDate change = changeOrZero(input.lastOdometerChange);
     std::optional<Neighbour> same, lower, upper;

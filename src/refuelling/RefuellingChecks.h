@@ -123,7 +123,6 @@ std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& 
 // The same check over the vehicle's refuellings as the main list holds them (every refuelling of
 // the vehicle, kept current with each change): the same answer without a statement, which on a
 // long log sorts every refuelling of the vehicle twice.
-std::optional<CheckMessage> CheckNeighbours(const std::vector<CourseRow>& course,
-                                            const NeighbourInput& input);
+std::optional<CheckMessage> CheckNeighbours(const Course& course, const NeighbourInput& input);
 
 } // namespace Refuelling

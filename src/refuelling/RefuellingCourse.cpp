@@ -116,17 +116,10 @@ CourseStatement CourseRowsStatement(const CourseFilter& filter)
             conditions.values};
 }
 
-std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter)
+Course ReadCourse(Database& db, const CourseFilter& filter)
 {
     const QHash<int, QString> drivers = readDriverNames(db);
-    const CourseStatement conditions = conditionsOf(filter);
-    // A log holds up to some hundred thousand rows: they come straight from the engine's fetch
-    // into a store of their count, which never grows by copying (half as much again at its peak,
-    // and up to twice the rows held after).
-    std::vector<CourseRow> rows;
-    rows.reserve(size_t(
-        Scalar(db, QStringLiteral("SELECT COUNT(*) FROM tankovani ") + conditions.sql, conditions.values)
-            .toLongLong()));
+    Course rows;
     const CourseStatement statement = CourseRowsStatement(filter);
     DirectRows fetched(db, statement.sql, statement.values);
     while (fetched.next())

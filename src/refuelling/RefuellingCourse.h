@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct CourseRow {
     double totalPrice() const { return ScaledValue(celkovaCena, kPriceDecimals); }
 };
 
+// A vehicle's refuellings as read: up to some hundred thousand rows, which come straight from the
+// engine's fetch into blocks of their own, so that the store never grows by copying and needs no
+// count read ahead of them (which the engine answers by reading every row once more).
+using Course = std::deque<CourseRow>;
+
 // The order the log counts refuellings in: date, then odometer, then id (so that two rows alike
 // in both keep one order everywhere).
 bool CourseOrder(const CourseRow& a, const CourseRow& b);
@@ -70,7 +76,7 @@ struct CourseFilter {
 
 // The vehicle's refuellings that pass the filter, in CourseOrder: one statement, each row read
 // once; their notes empty unless the filter asks for them. Throws DatabaseError.
-std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter);
+Course ReadCourse(Database& db, const CourseFilter& filter);
 // The statement by which ReadCourse reads the rows, with its values: kCourseValueColumns, then
 // the note and the vehicle. For a reader that must see the very rows the log reads.
 struct CourseStatement {

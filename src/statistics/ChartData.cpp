@@ -416,7 +416,7 @@ private:
     bool& m_tankNoticeShown;
     ChartData& out;
     Refuelling::CourseFilter m_filter;
-    std::vector<Refuelling::CourseRow> m_rows; // the range's refuellings, for the line charts
+    Refuelling::Course m_rows; // the range's refuellings, for the line charts
     const LongOperation::Part m_progress;
 };
 

@@ -85,7 +85,7 @@ void TestRefuellingCourse::sameFiguresAsTheEngine()
     CourseFilter filter{car, from, to, {}, {}};
     if (fuel > 0)
         filter.fuelId = fuel;
-    const std::vector<CourseRow> rows = ReadCourse(db, filter);
+    const Course rows = ReadCourse(db, filter);
     QVariantList values{car, from, to};
     if (fuel > 0)
         values << fuel;
@@ -158,7 +158,7 @@ void TestRefuellingCourse::readsOneRowAsTheCourseDoes()
     Transaction tx(Database::main());
     CourseFilter filter{car, {}, {}, {}, {}};
     filter.notes = notes;
-    const std::vector<CourseRow> rows = ReadCourse(Database::main(), filter);
+    const Course rows = ReadCourse(Database::main(), filter);
     QCOMPARE(rows.size(), size_t(20));
     qsizetype noteTexts = 0;
     for (const CourseRow& row : rows) {
