@@ -272,7 +272,7 @@ void Database::rollbackTransaction()
     m_state = TransactionState::None;
 }
 
-bool Database::endDriverTransaction(bool commit)
+bool Database::endingWithCancelHeld(const std::function<bool()>& end)
 {
     QVariant native;
     bool raised = false;
@@ -284,8 +284,7 @@ bool Database::endDriverTransaction(bool commit)
         if (raised)
             cancelOperation(native, fb_cancel_disable);
     }
-    QSqlDatabase db = handle();
-    const bool ended = commit ? db.commit() : db.rollback();
+    const bool ended = end();
     {
         const std::lock_guard lock(m_cancelMutex);
         if (raised)
@@ -295,30 +294,25 @@ bool Database::endDriverTransaction(bool commit)
     return ended;
 }
 
+bool Database::endDriverTransaction(bool commit)
+{
+    return endingWithCancelHeld([this, commit] {
+        QSqlDatabase db = handle();
+        return commit ? db.commit() : db.rollback();
+    });
+}
+
 static_assert(std::is_same_v<isc_tr_handle, unsigned> && std::is_same_v<ISC_STATUS, intptr_t>);
 
 bool Database::endEngineTransaction(unsigned* transaction, bool commit, intptr_t* status)
 {
-    QVariant native;
-    bool raised = false;
-    {
-        const std::lock_guard lock(m_cancelMutex);
-        native = std::exchange(m_nativeHandle, QVariant());
-        raised = m_cancelRaised;
-        if (raised)
-            cancelOperation(native, fb_cancel_disable);
-    }
-    if (commit)
-        isc_commit_transaction(status, transaction);
-    else
-        isc_rollback_transaction(status, transaction);
-    {
-        const std::lock_guard lock(m_cancelMutex);
-        if (raised)
-            cancelOperation(native, fb_cancel_enable);
-        m_nativeHandle = native;
-    }
-    return !FirebirdCallFailed(status);
+    return endingWithCancelHeld([transaction, commit, status] {
+        if (commit)
+            isc_commit_transaction(status, transaction);
+        else
+            isc_rollback_transaction(status, transaction);
+        return !FirebirdCallFailed(status);
+    });
 }
 
 unsigned Database::attachmentHandle() const

@@ -203,6 +203,9 @@ private:
     // Attaches again with the same parameters; the dead attachment goes without a commit.
     // Throws the connection-lost error while the server does not answer.
     void attachAgain();
+    // Runs `end` (a transaction's commit or rollback, true when it ended) with no cancel let
+    // through meanwhile: a cancel raised as the last statement ended is held back until it is done.
+    bool endingWithCancelHeld(const std::function<bool()>& end);
     // Ends the driver's transaction (commit or rollback) with no cancel let through meanwhile.
     bool endDriverTransaction(bool commit);
     // The same for a transaction of the client library (EngineTransaction), given its handle
