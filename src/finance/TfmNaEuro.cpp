@@ -1,6 +1,5 @@
 #include "finance/TfmNaEuro.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QShowEvent>
@@ -15,6 +14,7 @@
 #include "gui/Acting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -121,9 +121,7 @@ void mmPrepocetMenyClick()
                 if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false, &backup))
                     return;
                 // A stop from here on changes no amount, but the backup stays in its folder.
-                if (!backup.isEmpty())
-                    LongWork::keptAfterStop(FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
-                                                             {QDir::toNativeSeparators(backup)}));
+                LongWork::backupKeptAfterStop(backup);
                 LongOperation::step();
                 const bool converted = Finance::ConvertStoredAmounts(Database::main(), rate, scope, vehicleId,
                                                                      locale, LongOperation::rowSteps());

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -318,9 +317,8 @@ void CsvImportDialog::btImportClick()
         const BackupOutcome backup = ImportBackup();
         backupNotices = backup.notices;
         // A stop from here on stores no row, but the backup stays in its folder.
-        if (backup.made && !backup.file.isEmpty())
-            LongWork::keptAfterStop(FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
-                                                     {QDir::toNativeSeparators(backup.file)}));
+        if (backup.made)
+            LongWork::backupKeptAfterStop(backup.file);
         return backup.made;
     };
     // Stopped, the transaction of the rows is rolled back and nothing is stored.

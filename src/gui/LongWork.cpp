@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +124,7 @@ struct WorkerSide {
     std::mutex mutex;
     Database* attachment = nullptr;
     std::vector<std::function<void()>> notices;
-    QString keptLine; // what the main window says after a stop (keptAfterStop); empty: the plain line
+    QString keptLine; // what the main window says after a stop (backupKeptAfterStop); empty: the plain line
     std::exception_ptr error;
     bool stopped = false;
     bool attachFailed = false;
@@ -765,12 +766,15 @@ void tell(std::function<void()> show)
     OnWindowThread(show);
 }
 
-void keptAfterStop(const QString& line)
+void backupKeptAfterStop(const QString& backupFile)
 {
-    if (WorkerSide* side = t_side) {
-        const std::lock_guard lock(side->mutex);
-        side->keptLine = line;
-    }
+    WorkerSide* side = t_side;
+    if (!side || backupFile.isEmpty())
+        return;
+    const QString line =
+        FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"), {QDir::toNativeSeparators(backupFile)});
+    const std::lock_guard lock(side->mutex);
+    side->keptLine = line;
 }
 
 int ask(const std::function<int()>& show)

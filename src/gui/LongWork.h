@@ -36,7 +36,7 @@ class QWidget;
 //   rebuild, a restore) go on to their end, and the stop follows them.
 // - A stopped work tells nothing: the notices it kept are dropped, and the main window shows one
 //   line that nothing was changed; a work that made something it keeps even when stopped (the
-//   backup before a conversion) names it in that line (keptAfterStop).
+//   backup before a conversion) names it in that line (backupKeptAfterStop).
 // - Writing statements of work that stores a user's change (runInTransaction) wait at most
 //   Database::kLockTimeoutSeconds for a record another user holds; the conflict is then thrown as
 //   an error that names the record.
@@ -99,10 +99,11 @@ void prepareWorker(const std::function<void(Database&)>& warmUp = {});
 // Elsewhere (a worker of no long work) the caller waits while the window thread shows it.
 void tell(std::function<void()> show);
 
-// From running work on its worker, once it has made something that stays when the work is stopped
-// (a backup copy made before the work's changes): `line` is what the main window says after a stop
-// of the work, instead of the plain line that nothing was changed. Elsewhere nothing.
-void keptAfterStop(const QString& line);
+// From running work on its worker, once it has made a backup copy before its changes, which stays
+// when the work is stopped: the main window's line after a stop names that file
+// ("WorkStoppedBackupKept") instead of saying only that nothing was changed. Elsewhere, or for
+// no file, nothing.
+void backupKeptAfterStop(const QString& backupFile);
 
 // A question of the work, from whatever thread; `show` shows it modally and gives the answer. On
 // the worker of running work it is shown by the rule above; a stop of the work while it is open,

@@ -141,9 +141,7 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
             backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false, &backup);
             if (!backedUp)
                 return;
-            if (!backup.isEmpty())
-                LongWork::keptAfterStop(FillPlaceholders(Preloz("Dialogs", "WorkStoppedBackupKept"),
-                                                         {QDir::toNativeSeparators(backup)}));
+            LongWork::backupKeptAfterStop(backup);
             InsertTemplateItems(Database::main(), vehicleId, items);
         },
         Acting::AsLongWork{parent, Preloz("Dialogs", "SavingData")});
