@@ -58,7 +58,6 @@ public:
         m_settle.setInterval(settleMs);
         connect(&m_settle, &QTimer::timeout, this, &DesktopLookAhead::ask);
         window->installEventFilter(this);
-        qApp->installEventFilter(this);
         // A timer of its own, stopped by the paint: none is left due later, whose event would come
         // in the middle of what the user does by then.
         m_withoutPaint.setSingleShot(true);
@@ -77,7 +76,7 @@ public:
     void followed()
     {
         if (m_released && !m_settle.isActive())
-            m_settle.start();
+            settle();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -111,11 +110,19 @@ private:
             return;
         m_withoutPaint.stop();
         m_window->removeEventFilter(this);
+        settle();
+    }
+
+    // The while of no input starts; the program's input is watched only meanwhile.
+    void settle()
+    {
+        qApp->installEventFilter(this);
         m_settle.start();
     }
 
     void ask()
     {
+        qApp->removeEventFilter(this);
         for (const QString& key : followedPrograms())
             if (!m_asked.contains(key)) {
                 m_asked.insert(key);
