@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 
 #include "core/TextAid.h"
 #include "core/TextDecoding.h"
@@ -16,6 +17,17 @@ namespace
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A value as read: without blanks at its ends and, like the profile functions, without one pair
+// of enclosing quotes.
+QString unquoted(const QString& stored)
+{
+    QString v = stored.trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
 }
 
 bool hasLineBreak(const QString& s)
@@ -208,12 +220,7 @@ QString Ini::ReadString(const QString& section, const QString& key, const QStrin
     const int i = findEntry(*s, key);
     if (i < 0)
         return def;
-    QString v = s->entries[i].value.trimmed();
-    // Like the profile functions: one pair of enclosing quotes is not part of the value.
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
-        v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
+    return unquoted(s->entries[i].value);
 }
 
 bool Ini::parseInteger(const QString& text, int* value)
@@ -350,6 +357,27 @@ QStringList Ini::ReadSection(const QString& section) const
             if (!e.key.isEmpty() && !keys.contains(e.key, Qt::CaseInsensitive))
                 keys.append(e.key);
     return keys;
+}
+
+QList<std::pair<QString, QString>> Ini::ReadSectionValues(const QString& section) const
+{
+    QList<std::pair<QString, QString>> values;
+    const Section* s = findSection(section);
+    if (!s)
+        return values;
+    // The first occurrence of a key wins, as in ReadString; a set of the keys met keeps this
+    // one pass over the section.
+    QSet<QString> met;
+    for (const Entry& e : s->entries) {
+        if (e.key.isEmpty())
+            continue;
+        const QString folded = e.key.toCaseFolded();
+        if (met.contains(folded))
+            continue;
+        met.insert(folded);
+        values.append({e.key, unquoted(e.value)});
+    }
+    return values;
 }
 
 bool Ini::EraseSection(const QString& section)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,8 @@ public:
     bool ValueExists(const QString& section, const QString& key) const;
     QStringList ReadSections() const;
     QStringList ReadSection(const QString& section) const; // key names in file order
+    // The keys of a section in file order, each with its value as ReadString gives it.
+    QList<std::pair<QString, QString>> ReadSectionValues(const QString& section) const;
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);
     // Removes every section and every line before the first one, for a file written afresh

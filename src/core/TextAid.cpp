@@ -18,30 +18,60 @@ namespace
 
 const QString kFallbackLanguage = QStringLiteral("english");
 
-QHash<QString, std::shared_ptr<Ini>>& languageCache()
+// A language file as read, with its texts by section and key: a program looks up hundreds of
+// them as its windows show, and a walk through the file's entries for each took a noticeable
+// share of a window's opening.
+struct LanguageTexts {
+    std::shared_ptr<Ini> file;
+    QHash<QString, QString> texts; // by TextKey; "\n" already made a line break
+};
+
+// Section and key as the texts are found: without regard to case, like the file's own names.
+QString TextKey(const QString& section, const QString& key)
 {
-    static QHash<QString, std::shared_ptr<Ini>> cache;
+    return section.toCaseFolded() + QChar(0) + key.toCaseFolded();
+}
+
+QHash<QString, std::shared_ptr<const LanguageTexts>>& languageCache()
+{
+    static QHash<QString, std::shared_ptr<const LanguageTexts>> cache;
     return cache;
 }
 
-const Ini* languageFile(const QString& language)
+// The language's file and texts, read on first use; none when the file cannot be read.
+const LanguageTexts* languageTexts(const QString& language)
 {
     const QString name = language.toLower();
     auto& cache = languageCache();
     auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.insert(name, std::make_shared<Ini>(LanguageFilePath(language)));
-    return it.value()->loaded() ? it.value().get() : nullptr;
+    if (it == cache.end()) {
+        auto read = std::make_shared<LanguageTexts>();
+        read->file = std::make_shared<Ini>(LanguageFilePath(language));
+        for (const QString& section : read->file->ReadSections())
+            for (auto& [key, text] : read->file->ReadSectionValues(section)) {
+                text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+                read->texts.insert(TextKey(section, key), text);
+            }
+        it = cache.insert(name, std::move(read));
+    }
+    return it.value()->file->loaded() ? it.value().get() : nullptr;
+}
+
+const Ini* languageFile(const QString& language)
+{
+    const LanguageTexts* texts = languageTexts(language);
+    return texts ? texts->file.get() : nullptr;
 }
 
 QString lookUp(const QString& section, const QString& key, const QString& language)
 {
-    const Ini* ini = languageFile(language);
-    if (!ini || !ini->ValueExists(section, key))
+    const LanguageTexts* texts = languageTexts(language);
+    if (!texts)
         return QString();
-    QString text = ini->ReadString(section, key);
-    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-    return text.isNull() ? QStringLiteral("") : text;
+    const auto found = texts->texts.constFind(TextKey(section, key));
+    if (found == texts->texts.cend())
+        return QString();
+    return found->isNull() ? QStringLiteral("") : *found;
 }
 
 } // namespace

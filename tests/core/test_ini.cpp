@@ -107,6 +107,11 @@ private slots:
         QCOMPARE(ini.ReadString("DIALOGS", "spaced"), QString("Ahoj"));
         QCOMPARE(ini.ReadString("Dialogs", "comma"), QString("a,b=c"));
         QCOMPARE(ini.ReadSection("Dialogs"), QStringList({"dlgSDBCaption", "spaced", "comma"}));
+        // The section's values in one read give what ReadString gives key by key.
+        using Values = QList<std::pair<QString, QString>>;
+        QCOMPARE(ini.ReadSectionValues("DIALOGS"),
+                 (Values{{"dlgSDBCaption", "First"}, {"spaced", "Ahoj"}, {"comma", "a,b=c"}}));
+        QVERIFY(ini.ReadSectionValues("missing").isEmpty());
         QVERIFY(!ini.ValueExists("Dialogs", "no equals line"));
         // The first section of a name is the one that is read and written.
         QCOMPARE(ini.ReadString("Dialogs", "other", "missing"), QString("missing"));
