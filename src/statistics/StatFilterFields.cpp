@@ -85,33 +85,36 @@ void StatFilterFields::releaseSettling()
         m_settle->start();
 }
 
-void StatFilterFields::resetRange(int vehicleId)
+void StatFilterFields::reset(int vehicleId)
 {
     QDate first = kEarliestDate;
-    Acting::Run(QStringLiteral("CantObtainData"), [&] {
-        if (const std::optional<QDate> date = FirstRefuellingDate(Database::main(), vehicleId))
-            first = *date;
+    QStringList fuels, stations;
+    // One transaction for the three reads: each statement of its own would start and end one.
+    Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+        const std::optional<QDate> date = FirstRefuellingDate(db, vehicleId);
+        QStringList fuelNames = ReadCodeListNames(db, CodeList::FuelNames);
+        QStringList stationNames = ReadCodeListNames(db, CodeList::PetrolStations);
+        first = date.value_or(kEarliestDate);
+        fuels = std::move(fuelNames);
+        stations = std::move(stationNames);
     });
-    const QSignalBlocker fromBlocker(m_from);
-    const QSignalBlocker toBlocker(m_to);
-    m_from->setMinimumDate(kEarliestDate);
-    m_to->setMinimumDate(kEarliestDate);
-    m_from->setDate(first);
-    m_to->setDate(Today());
-}
-
-void StatFilterFields::fillLists()
-{
-    const auto fill = [](QComboBox* combo, const QString& all, CodeList list) {
+    {
+        const QSignalBlocker fromBlocker(m_from);
+        const QSignalBlocker toBlocker(m_to);
+        m_from->setMinimumDate(kEarliestDate);
+        m_to->setMinimumDate(kEarliestDate);
+        m_from->setDate(first);
+        m_to->setDate(Today());
+    }
+    const auto fill = [](QComboBox* combo, const QString& all, const QStringList& names) {
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItem(all);
-        Acting::Run(QStringLiteral("CantObtainData"),
-                    [&] { combo->addItems(ReadCodeListNames(Database::main(), list)); });
+        combo->addItems(names);
         combo->setCurrentIndex(0);
     };
-    fill(m_fuel, OtherText("All_Vse"), CodeList::FuelNames);
-    fill(m_station, OtherText("All_Vsechny"), CodeList::PetrolStations);
+    fill(m_fuel, OtherText("All_Vse"), fuels);
+    fill(m_station, OtherText("All_Vsechny"), stations);
 }
 
 void StatFilterFields::followPage(int page)

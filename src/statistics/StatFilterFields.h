@@ -39,11 +39,11 @@ public:
     void holdSettling();
     void releaseSettling();
 
-    // At a showing: from the vehicle's first refuelling (1899-12-30 without one, or when it cannot
-    // be read: the error is shown) to today.
-    void resetRange(int vehicleId);
-    // The fuel and station lists read again, "all" first and chosen.
-    void fillLists();
+    // At a showing: the range from the vehicle's first refuelling (1899-12-30 without one) to
+    // today, and the fuel and station lists read again, "all" first and chosen. Read in one
+    // transaction; when it fails, the error is shown and the range starts at 1899-12-30 and the
+    // lists hold "all" alone.
+    void reset(int vehicleId);
     // Both filters back on "all"; the fuel's enabled only on the pages that use it, the station's
     // not until a chart needs it.
     void followPage(int page);

@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include "core/LongOperation.h"
 #include "gui/Acting.h"
@@ -24,27 +22,15 @@ StatPageFigures::StatPageFigures(QWidget* window, bool& tankNoticeShown,
 void StatPageFigures::await()
 {
     m_awaited = true;
-    QWindow* window = m_window->windowHandle();
-    if (window && window != m_exposeWatched) {
-        window->installEventFilter(this);
-        m_exposeWatched = window;
-    }
-    if (window && window->isExposed())
-        QTimer::singleShot(0, this, &StatPageFigures::computeAwaited);
+    // Queued, so that the window's showing ends first. The figures are read on the worker while
+    // this thread paints the frame as the window comes on the screen: waiting for that first
+    // paint before the read would only make the figures come later.
+    QTimer::singleShot(0, this, &StatPageFigures::computeAwaited);
 }
 
 bool StatPageFigures::awaiting() const
 {
     return m_awaited && m_window->isVisible();
-}
-
-bool StatPageFigures::eventFilter(QObject* watched, QEvent* event)
-{
-    // Queued, so that the expose paints the frame before the work begins.
-    if (watched == m_exposeWatched && event->type() == QEvent::Expose && m_awaited &&
-        m_exposeWatched->isExposed())
-        QTimer::singleShot(0, this, &StatPageFigures::computeAwaited);
-    return QObject::eventFilter(watched, event);
 }
 
 void StatPageFigures::computeAwaited()

@@ -3,18 +3,16 @@
 #include <functional>
 
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
-class QWindow;
 
 // How the statistics window gets its figures.
 namespace Statistics
 {
 
 // The figures of the statistics window's pages, read and computed as the window's long work
-// (gui/LongWork) with progress and Cancel, and the start page's first figures, which wait until the
-// window is on the screen so that its frame shows first.
+// (gui/LongWork) with progress and Cancel, and the start page's first figures, read once the
+// window's showing has ended.
 class StatPageFigures : public QObject
 {
     Q_OBJECT
@@ -24,7 +22,7 @@ public:
     // window's flag of the tank notice in this opening.
     StatPageFigures(QWidget* window, bool& tankNoticeShown, std::function<void()> computePageOnTop);
 
-    // The page on top computes its figures once the window is exposed (at once when it is).
+    // The page on top computes its figures once the window's showing has ended.
     void await();
     // The window is showing and its page waits for its first figures.
     bool awaiting() const;
@@ -36,9 +34,6 @@ public:
     bool compute(const std::function<void(bool& tankNoticeShown)>& work,
                  const std::function<void()>& stopped);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void computeAwaited();
 
@@ -46,7 +41,6 @@ private:
     bool& m_tankNoticeShown;
     std::function<void()> m_computePageOnTop;
     bool m_awaited = false;
-    QPointer<QWindow> m_exposeWatched; // the window whose first expose fills the start page
 };
 
 } // namespace Statistics

@@ -129,15 +129,14 @@ void TfmStatistiky::FormShow()
     setCaptions();
     ZobrazujemeForm = true;
     m_filters->stopSettling();
-    m_filters->resetRange(vehicleId());
+    // The filters are read before any page is computed, so each page is computed once.
+    m_filters->reset(vehicleId());
     HlaskaONadrziZobrazena = false;
     NicNenacitat = false;
     m_chartPages->resetChoices();
     m_ui->lvStat->setEnabled(true);
     m_ui->lvHromStat->setEnabled(true);
 
-    // The filters are filled before any page is computed, so each page is computed once.
-    m_filters->fillLists();
     const QString extra = m_ui->lblExtra->text();
     const int page = extra == QLatin1String("1")   ? PageVehicles
                      : extra == QLatin1String("2") ? PageDrivers
