@@ -3,7 +3,10 @@
 // the window shown on its page Statistics, the vehicle's figures read and computed, its list
 // filled and painted. Against the engine's floor for the same reads: the statements the opening
 // runs, fetched through the client API (DirectRows) into plain structs, the two taking turns with the
-// freed memory kept (Bench::KeepFreedMemory). At full size the run fails
+// freed memory kept (Bench::KeepFreedMemory). The floor reads on the worker of long work, where the
+// window reads its figures: the same thread and attachment for both, since on a shared machine the
+// processor a thread stays on has changed the same read by half (27 or 42 ms at 10,000), for
+// the floor or the window alone, from one run of the benchmark to the next. At full size the run fails
 // when the window takes more than the target times its floor at a size, or when its time grows
 // more than kGrowthTarget times from 10,000 to 100,000 refuellings.
 //
@@ -36,6 +39,7 @@
 
 #include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
+#include "gui/LongWork.h"
 #include "gui/Platform.h"
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
@@ -490,7 +494,13 @@ int main(int argc, char** argv)
         ModalAnswers modals;
         Bench::PairTimes times;
         if (!Bench::TimePair(
-                options, [&] { return Floor(Database::main(), vehicle, size); },
+                options,
+                [&] {
+                    bool read = false;
+                    LongWork::run(nullptr, QStringLiteral("floor"),
+                                  [&] { read = Floor(Database::main(), vehicle, size); });
+                    return read;
+                },
                 [&] { return OpenWindow(modals); }, times))
             return 1;
         std::printf("%d refuellings: floor %.1f ms, window %.1f ms\n", size, times.reference,
