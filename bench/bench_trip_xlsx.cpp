@@ -3,8 +3,8 @@
 // cell with libxlsxwriter, formats made once and each row's times handed on as they are, (b) the
 // whole command as a window runs it: the writer's start checked, the page laid out and the file
 // written whole into the export folder as long work on a worker thread with its progress, and the
-// file handed on to be opened (recorded, not opened). So (b)/(a) is what the layout, the progress
-// and the writer add to the library's own work. The clock is fixed, so that both write the same
+// file handed on to be opened (recorded, not opened); (a) runs on that worker too. So (b)/(a) is
+// what the layout, the progress and the writer add to the library's own work. The clock is fixed, so that both write the same
 // closing line; after the timed rounds the run fails unless both files hold the same sheet, shared
 // strings and formats. Prints the times per size and the ratio; at full size a ratio above the
 // target at 50,000 trips fails the run.
@@ -34,6 +34,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/LongWork.h"
 #include "gui/Platform.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
@@ -229,8 +230,15 @@ int main(int argc, char** argv)
                                     Refuelling::TripTimeText(kCreatedOn) + QLatin1Char(' ') +
                                     Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
                                 WebAddresses::HomePage(WebLanguage())};
+        // On the worker of long work, where the export writes: the same thread for both, since on
+        // a shared machine the processor a thread stays on has changed the same work by half from
+        // one run of the benchmark to the next.
         const auto direct = [&] {
-            if (writeDirect(directPath, page, captions, texts))
+            bool written = false;
+            LongWork::run(&window, QStringLiteral("library"),
+                          [&] { written = writeDirect(directPath, page, captions, texts); },
+                          LongWork::Attach::None);
+            if (written)
                 return true;
             std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));
             return false;
