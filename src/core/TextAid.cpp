@@ -18,11 +18,11 @@ namespace
 
 const QString kFallbackLanguage = QStringLiteral("english");
 
-// A language file as read, with its texts by section and key: a program looks up hundreds of
-// them as its windows show, and a walk through the file's entries for each took a noticeable
-// share of a window's opening.
+// A language file's texts by section and key, as read once: a program looks up hundreds of them
+// as its windows show, and a walk through the file's entries for each took a noticeable share of a
+// window's opening. The file itself is not kept.
 struct LanguageTexts {
-    std::shared_ptr<Ini> file;
+    bool loaded = false;           // the file existed and could be read
     QHash<QString, QString> texts; // by TextKey; "\n" already made a line break
 };
 
@@ -38,7 +38,7 @@ QHash<QString, std::shared_ptr<const LanguageTexts>>& languageCache()
     return cache;
 }
 
-// The language's file and texts, read on first use; none when the file cannot be read.
+// The language's texts, read on first use; none when its file cannot be read.
 const LanguageTexts* languageTexts(const QString& language)
 {
     const QString name = language.toLower();
@@ -46,21 +46,26 @@ const LanguageTexts* languageTexts(const QString& language)
     auto it = cache.find(name);
     if (it == cache.end()) {
         auto read = std::make_shared<LanguageTexts>();
-        read->file = std::make_shared<Ini>(LanguageFilePath(language));
-        for (const QString& section : read->file->ReadSections())
-            for (auto& [key, text] : read->file->ReadSectionValues(section)) {
+        const Ini file(LanguageFilePath(language));
+        read->loaded = file.loaded();
+        for (const QString& section : file.ReadSections())
+            for (auto& [key, text] : file.ReadSectionValues(section)) {
                 text.replace(QLatin1String("\\n"), QLatin1String("\n"));
                 read->texts.insert(TextKey(section, key), text);
             }
+        read->texts.squeeze();
         it = cache.insert(name, std::move(read));
     }
-    return it.value()->file->loaded() ? it.value().get() : nullptr;
+    return it.value()->loaded ? it.value().get() : nullptr;
 }
 
-const Ini* languageFile(const QString& language)
+// A value of the file as Ini::ReadString gives it (one without "\n"); `fallback` when the file has
+// none.
+QString FileValue(const LanguageTexts& texts, const QString& section, const QString& key,
+                  const QString& fallback)
 {
-    const LanguageTexts* texts = languageTexts(language);
-    return texts ? texts->file.get() : nullptr;
+    const auto found = texts.texts.constFind(TextKey(section, key));
+    return found == texts.texts.cend() ? fallback : *found;
 }
 
 QString lookUp(const QString& section, const QString& key, const QString& language)
@@ -106,12 +111,14 @@ LanguageFileInfo ReadLanguageFileInfo(const QString& language)
 {
     // The file the texts come from, read once: the start asks for these values several times.
     LanguageFileInfo info{false, QStringLiteral("en"), QStringLiteral("UTF8"), false};
-    if (const Ini* file = languageFile(language)) {
+    if (const LanguageTexts* texts = languageTexts(language)) {
         const QString section = QStringLiteral("Translation");
         info.loaded = true;
-        info.webLanguage = file->ReadString(section, QStringLiteral("WebLng"), info.webLanguage);
-        info.charset = file->ReadString(section, QStringLiteral("Charset"), info.charset);
-        info.czechLists = file->ReadBool(section, QStringLiteral("cs"), info.czechLists);
+        info.webLanguage = FileValue(*texts, section, QStringLiteral("WebLng"), info.webLanguage);
+        info.charset = FileValue(*texts, section, QStringLiteral("Charset"), info.charset);
+        int cs = 0;
+        if (Ini::parseInteger(FileValue(*texts, section, QStringLiteral("cs"), QString()), &cs))
+            info.czechLists = cs != 0;
     }
     return info;
 }
