@@ -15,7 +15,14 @@
 //     bench_statistics_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
+//
+// The Word document runs last, in a process of its own (--document) whose allocator takes every
+// block from 128 kB up from a mapping of its own (MALLOC_MMAP_THRESHOLD_): its writer is the export's
+// but for little, so both sides do the same work, and the allocator's history alone (which blocks
+// came from the heap as its threshold moved) put the same document at 14 or 24 ms by turns and the
+// ratio anywhere between 0.6 and 1.6. Its median takes at least 21 rounds.
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -23,6 +30,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "BenchSupport.h"
 #include "core/AppContext.h"
@@ -83,7 +92,10 @@ int main(int argc, char** argv)
     Bench::Options defaults;
     defaults.runs = 9;
     defaults.fullSizes = {20, kTargetSize, kTextTargetSize};
-    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    const bool documentOnly = app.arguments().contains(QStringLiteral("--document"));
+    Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    if (documentOnly)
+        options.runs = std::max(options.runs, 21);
     Bench::UseShippedResources();
     SetLanguageInForce(QStringLiteral("english"));
     SetWebLanguage(QStringLiteral("en"));
@@ -92,7 +104,8 @@ int main(int argc, char** argv)
     const QString writerPath = dir->filePath(QStringLiteral("writer"));
     const QString exportPath = dir->filePath(QStringLiteral("export"));
     bool missed = false;
-    std::printf("%10s %6s %12s %12s %8s\n", "vehicles", "format", "writer ms", "export ms", "ratio");
+    if (!documentOnly)
+        std::printf("%10s %6s %12s %12s %8s\n", "vehicles", "format", "writer ms", "export ms", "ratio");
     for (int size : options.sizes()) {
         const StatExportContent content = makeContent(size);
         const ReportDefinition definition = StatReportDefinition();
@@ -270,7 +283,7 @@ int main(int argc, char** argv)
              }},
         };
         for (const auto& format : formats) {
-            if (textOnly && !format.text)
+            if ((textOnly && !format.text) || (qstrcmp(format.name, "docx") == 0) != documentOnly)
                 continue;
             Bench::PairTimes times;
             if (!Bench::TimePair(
@@ -288,5 +301,20 @@ int main(int argc, char** argv)
                 missed = true;
         }
     }
-    return missed ? 1 : 0;
+    if (documentOnly)
+        return missed ? 1 : 0;
+    std::fflush(stdout);
+    QProcess document;
+    document.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QString::number(128 << 10));
+    document.setProcessEnvironment(environment);
+    document.start(QCoreApplication::applicationFilePath(),
+                   app.arguments().mid(1) << QStringLiteral("--document"));
+    if (!document.waitForFinished(600000) || document.exitStatus() != QProcess::NormalExit ||
+        document.exitCode() > 1) {
+        std::fprintf(stderr, "the Word document's run failed\n");
+        return 2;
+    }
+    return missed || document.exitCode() != 0 ? 1 : 0;
 }
