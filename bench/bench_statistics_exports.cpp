@@ -309,8 +309,8 @@ int main(int argc, char** argv)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QString::number(128 << 10));
     document.setProcessEnvironment(environment);
-    document.start(QCoreApplication::applicationFilePath(),
-                   app.arguments().mid(1) << QStringLiteral("--document"));
+    document.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1)
+                                                                << QStringLiteral("--document"));
     if (!document.waitForFinished(600000) || document.exitStatus() != QProcess::NormalExit ||
         document.exitCode() > 1) {
         std::fprintf(stderr, "the Word document's run failed\n");

@@ -4,9 +4,9 @@
 // whole command as a window runs it: the writer's start checked, the page laid out and the file
 // written whole into the export folder as long work on a worker thread with its progress, and the
 // file handed on to be opened (recorded, not opened); (a) runs on that worker too. So (b)/(a) is
-// what the layout, the progress and the writer add to the library's own work. The clock is fixed, so that both write the same
-// closing line; after the timed rounds the run fails unless both files hold the same sheet, shared
-// strings and formats. Prints the times per size and the ratio; at full size a ratio above the
+// what the layout, the progress and the writer add to the library's own work. The clock is fixed, so that
+// both write the same closing line; after the timed rounds the run fails unless both files hold the same
+// sheet, shared strings and formats. Prints the times per size and the ratio; at full size a ratio above the
 // target at 50,000 trips fails the run.
 //
 //     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
@@ -235,9 +235,9 @@ int main(int argc, char** argv)
         // one run of the benchmark to the next.
         const auto direct = [&] {
             bool written = false;
-            LongWork::run(&window, QStringLiteral("library"),
-                          [&] { written = writeDirect(directPath, page, captions, texts); },
-                          LongWork::Attach::None);
+            LongWork::run(
+                &window, QStringLiteral("library"),
+                [&] { written = writeDirect(directPath, page, captions, texts); }, LongWork::Attach::None);
             if (written)
                 return true;
             std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));

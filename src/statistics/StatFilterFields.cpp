@@ -90,6 +90,7 @@ void StatFilterFields::reset(int vehicleId)
     QDate first = kEarliestDate;
     QStringList fuels, stations;
     // One transaction for the three reads: each statement of its own would start and end one.
+    // Their values are taken only once all three are read, so a failure leaves the defaults whole.
     Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
         const std::optional<QDate> date = FirstRefuellingDate(db, vehicleId);
         QStringList fuelNames = ReadCodeListNames(db, CodeList::FuelNames);
